@@ -1,0 +1,133 @@
+// The game's platform kit: window, frame pacing, pictures, text, sound, input.
+// The game logic talks to the machine only through these calls; they run the
+// same in a window and headless (offscreen surface, scripted input, recorded
+// sound), which is what makes replays and pixel tests possible.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---- constants the game passes -------------------------------------------
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+inline constexpr int DX_SCREEN_BACK = -2;
+inline constexpr int DX_BLENDMODE_NOBLEND = 0;
+inline constexpr int DX_BLENDMODE_ALPHA = 1;
+inline constexpr int DX_PLAYTYPE_BACK = 1;  // once, in the background
+inline constexpr int DX_PLAYTYPE_LOOP = 3;  // repeat from the loop position
+
+// State of the first game pad, as the game reads it.
+struct DINPUT_JOYSTATE {
+    int X = 0, Y = 0, Z = 0;      // axes, -1000..1000
+    int Rx = 0, Ry = 0, Rz = 0;
+    int Slider[2] = {0, 0};
+    int POV[4] = {-1, -1, -1, -1};  // hundredths of a degree clockwise from up; -1 centred
+    unsigned char Buttons[32] = {}; // bit 7 set while down
+};
+
+// ---- window and frame -----------------------------------------------------
+int SetGraphMode(int width, int height, int colour_bits, int refresh_rate);
+int SetMainWindowText(const char* caption);
+int ChangeWindowMode(int windowed);
+int SetOutApplicationLogValidFlag(int enabled);
+int DxLib_Init();   // -1 when no window (or offscreen screen) can be made
+int DxLib_End();
+int SetDrawScreen(int screen);
+int SetUseDXArchiveFlag(int flag);
+int SetDXArchiveExtension(const char* extension);
+int SetDXArchiveKeyString(const char* key);
+int SetUseZBuffer3D(int flag);
+int SetWriteZBuffer3D(int flag);
+int ProcessMessage();   // 0 while running, -1 once closed or asked to stop
+int ClearDrawScreen();  // back screen to black
+int ScreenFlip();       // show the back screen; paces the loop at 60 per second
+int GetNowCount(int use_rdtsc = FALSE);  // milliseconds
+
+// ---- pictures ---------------------------------------------------------------
+// Handles are positive; -1 means the file could not be read (logged). Every
+// call given -1, 0 or an unknown handle does nothing.
+int LoadGraph(const char* file, int not_use_3d = FALSE);
+int LoadDivGraph(const char* file, int count, int across, int down, int cell_width,
+                 int cell_height, int* handles, int not_use_3d = FALSE);
+int DrawGraph(int x, int y, int handle, int transparent);
+int DrawGraphF(float x, float y, int handle, int transparent);
+int DrawTurnGraphF(float x, float y, int handle, int transparent);
+int DrawExtendGraphF(float x1, float y1, float x2, float y2, int handle, int transparent);
+int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int transparent,
+                  int turn = FALSE);
+int DrawRotaGraphF(float x, float y, double scale, double angle, int handle, int transparent,
+                   int turn = FALSE);
+int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+                  int transparent);
+int DrawBox(int x1, int y1, int x2, int y2, unsigned int colour, int fill);
+unsigned int GetColor(int red, int green, int blue);  // red << 16 | green << 8 | blue
+int SetDrawBlendMode(int mode, int param);            // param clamped to 0..255
+int SetDrawBright(int red, int green, int blue);
+
+// ---- text -------------------------------------------------------------------
+// Texts are UTF-8 and drawn as they stand: they are never used as a format.
+int CreateFontToHandle(const char* face, int size, int thickness, int font_type = -1,
+                       int char_set = -1, int edge_size = -1, int italic = FALSE,
+                       int handle = -1);
+int GetDrawFormatStringWidthToHandle(int font, const char* text);
+int DrawFormatStringToHandle(int x, int y, unsigned int colour, int font, const char* text);
+int printfDx(const char* text);  // adds to the on-screen debug log
+
+// ---- sound ------------------------------------------------------------------
+int LoadSoundMem(const char* file, int buffers = 3, int union_handle = -1);
+int PlaySoundMem(int handle, int play_type, int from_top = TRUE);
+int StopSoundMem(int handle);
+int SetLoopPosSoundMem(int loop_ms, int handle);
+
+// ---- input ------------------------------------------------------------------
+// DirectInput key numbering: Z 44, X 45, M 50, Up 200, Left 203, Right 205, Down 208.
+int GetHitKeyStateAll(char* keys256);
+int GetJoypadDirectInputState(int pad, DINPUT_JOYSTATE* state);
+
+// ---- the kit's own services (not part of the game's calls) -----------------
+namespace kit {
+
+// Must be called before DxLib_Init: render offscreen, never wait, take input
+// from set_scripted_input, record sounds instead of playing them.
+void set_headless(bool headless);
+bool headless();
+
+// Headless input for the following frames (until changed).
+void set_scripted_input(const unsigned char keys[256], const DINPUT_JOYSTATE& pad);
+
+// Makes the next ProcessMessage report a quit.
+void request_quit();
+
+// Called by ScreenFlip after the frame is complete and before it is shown:
+// the headless runner reads state, dumps and takes screenshots here.
+void set_frame_hook(std::function<void()> hook);
+
+// Sound plays and stops during the current frame, as "play FILE" / "stop FILE"
+// and the names the game passed; cleared after the frame hook.
+const std::vector<std::string>& sound_events_this_frame();
+// Just the files played this frame, in order.
+std::vector<std::string> sounds_played_this_frame();
+
+// The kit's log (file loading failures, device problems...), one line each.
+const std::vector<std::string>& log_lines();
+void log(const std::string& line);
+// The on-screen debug log filled by printfDx.
+const std::vector<std::string>& debug_lines();
+void clear_debug_lines();
+
+// The back screen as the player sees it (after the debug text), 0xRRGGBB.
+std::uint32_t screen_pixel(int x, int y);
+bool save_screen_png(const std::string& path);
+
+// Offline mix for tests: renders `frames` stereo 16-bit frames at 44100 Hz of
+// whatever is playing into `out` (2 * frames samples), advancing playback.
+void mix_audio(std::int16_t* out, int frames);
+
+}  // namespace kit

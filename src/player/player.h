@@ -1,0 +1,37 @@
+// The player's figure: its record, controls and movement.
+#pragma once
+
+#include <vector>
+
+enum player_state {
+    idle = 0,
+    walk = 1,
+    jump = 2,
+    shoot = 3,
+    air_shoot = 4,
+    dying = 5,
+};
+
+struct player_record {
+    float x = 0, y = 0;
+    float vy = 0;
+    int air = 1000;
+    int state = idle;
+    int anim_tick = 0;
+    int frame_count = 0;
+    int facing = 1;
+    bool infinite_air = false;
+};
+
+extern player_record player;
+
+extern std::vector<int> player_strips[6];
+extern int gauge_image;
+extern int jump_sound;
+extern int shoot_sound;
+extern int get_air_sound;
+
+void load_player_media();
+void reset_player(int start_column, int start_row);
+void update_player(int max_column, int max_row);
+void draw_player();  // figure and air gauge

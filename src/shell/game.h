@@ -1,0 +1,46 @@
+// The application object: kit set-up, the nine scenes and the main loop.
+#pragma once
+
+class game {
+public:
+    game();
+    virtual ~game();
+
+    int run();         // main loop; returns the last ProcessMessage value
+    void run_frame();  // one pass: clear, input, scene, count (no flip)
+
+    virtual void title();
+    virtual void story();
+    virtual void stage_select();
+    virtual void play();
+    virtual void stage_clear();
+    virtual void game_over();
+    virtual void epilogue();
+    virtual void ending();
+    virtual void restart();
+
+    const char* caption = "TORLUNE";
+    int scene = 0;
+    unsigned char windowed = 1;
+    void (game::*scene_table[9])() = {};
+    int scene_frame = 0;
+    bool kit_ready = false;  // DxLib_Init succeeded
+};
+
+// Empties the music table, the effect list and current_track.
+void reset_shell();
+
+// How the program is started: the game in its window, or the headless runner.
+struct program_options {
+    bool headless = false;
+    bool seeded = false;      // seed the generator with `seed` instead of the clock
+    unsigned int seed = 1;
+    int start_stage = 0;      // 1..3: begin in the stage select on that entry
+};
+
+// Start-up, main loop and shutdown shared by the game and the headless runner.
+// Returns the process exit code (non-zero when the kit could not start).
+int run_game_program(const program_options& options);
+
+// The running game object, for the runner's state dump; nullptr outside the run.
+game* running_game();

@@ -1,0 +1,25 @@
+// The shell's picture catalogue and the music table, filled once at start-up.
+#pragma once
+
+extern int title_image;
+extern int title_text_image;
+extern int select_images[3][4];
+extern int story_images[31];
+extern int prologue_images[4];
+extern int control_images[4];
+extern int epilogue_images[5];
+extern int ending_images[5];
+extern int wall_image;
+extern int background_images[3];
+extern int game_over_image;
+extern int stage_clear_image;
+
+struct music_track {
+    int handle = 0;
+};
+extern music_track music_tracks[16];
+extern int current_track;  // index of the track started last, -1 for none
+
+void load_media();
+void switch_music(int track, int play_type);
+void clear_music_table();  // every entry 0, current_track -1

@@ -1,0 +1,13 @@
+#include "shell/random.h"
+
+namespace {
+unsigned long long next_value = 1;
+}
+
+void game_srand(unsigned int seed) { next_value = seed; }
+
+int game_rand()
+{
+    next_value = (next_value * 1103515245ULL + 12345ULL) & 0xffffffffULL;
+    return static_cast<int>((next_value / 65536) % 32768);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+struct point2 {
+    float x = 0, y = 0;
+};
+
+// The camera: the world point shown at the screen's top-left corner, for the
+// player's current centre.
+point2 view_origin();

@@ -1,0 +1,56 @@
+// The loaded stage: its map grid and the enemies, items and enemy shots in it.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/bullet.h"
+
+class enemy;
+class item;
+
+using stage_grid = std::vector<std::vector<int>>;
+
+inline constexpr int cell_wall = 1;
+inline constexpr int cell_size = 64;
+
+struct world {
+    stage_grid grid;
+    std::list<bullet> enemy_bullets;
+    std::list<std::unique_ptr<enemy>> enemies;
+    std::list<std::unique_ptr<item>> items;
+    int stage_index = 0;
+    int parts_left = 0;
+
+    // Takes a grid already read from a stage file; sets map_columns and
+    // map_rows, empties player_bullets and creates the stage's enemies and
+    // items in reading order.
+    world(stage_grid grid, int stage_index);
+    ~world();
+    world(const world&) = delete;
+    world& operator=(const world&) = delete;
+
+    void update_world();  // one frame, ending with draw_world
+
+    // The value of a cell; outside the map, or past the end of a short row,
+    // the answer is a wall, so no look-up ever leaves the grid.
+    int cell(int row, int column) const;
+    bool is_wall(int row, int column) const { return cell(row, column) == cell_wall; }
+};
+
+extern std::unique_ptr<world> current_world;
+extern int map_columns;
+extern int map_rows;
+
+struct start_cell {
+    int column, row;
+};
+extern const start_cell stage_start_cells[3];
+
+// Reads the stage file and makes its world current (the previous world, if
+// any, is destroyed afterwards). On failure nothing changes, the reason is
+// written to the kit's log and the on-screen debug text, and false is returned.
+bool create_world(const std::string& file_name, int stage_index);

@@ -1,0 +1,40 @@
+#include "test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "kit/kit.h"
+
+void ensure_headless_kit()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    std::filesystem::current_path(TORLUNE_GAME_DIR);
+    kit::set_headless(true);
+    DxLib_Init();
+    SetDrawScreen(DX_SCREEN_BACK);
+}
+
+std::string test_temp_dir()
+{
+    static std::string dir;
+    if (dir.empty()) {
+        char pattern[] = "/tmp/torlune-test-XXXXXX";
+        dir = mkdtemp(pattern);
+        static struct remover {
+            ~remover() { std::error_code ec; std::filesystem::remove_all(dir, ec); }
+        } remove_at_exit;
+    }
+    return dir;
+}
+
+std::string write_fixture(const std::string& name, const std::string& content)
+{
+    std::string path = test_temp_dir() + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
