@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the built game into a temporary prefix and checks what lands where.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d /tmp/torlune-install-XXXXXX)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*"; exit 1; }
+app=net.torlune.Torlune
+[[ -x $prefix/bin/torlune ]] || fail "bin/torlune missing"
+[[ -f $prefix/share/applications/$app.desktop ]] || fail "desktop file missing"
+[[ -f $prefix/share/metainfo/$app.metainfo.xml ]] || fail "metainfo missing"
+for n in 1 2 3; do
+  [[ -f $prefix/share/torlune/media/stage/stage$n.csv ]] || fail "stage$n.csv missing"
+done
+if [[ -f $build/game/fonts.jpg ]]; then
+  [[ -f $prefix/share/torlune/fonts.jpg ]] || fail "fonts.jpg missing"
+  [[ -f $prefix/share/torlune/media/back/title.png ]] || fail "title picture missing"
+fi
+if [[ -d $build/game/icons ]]; then
+  for size in 16 32 48 64 128 256; do
+    [[ -f $prefix/share/icons/hicolor/${size}x${size}/apps/$app.png ]] || fail "icon $size missing"
+  done
+fi
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/$app.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml"
+fi
+echo "installed tree OK"
