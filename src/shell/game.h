@@ -19,6 +19,11 @@ public:
     virtual void ending();
     virtual void restart();
 
+    // The new scene runs from the next frame, seeing scene_frame 0.
+    void switch_scene(int next);
+    // Builds the stage of the chosen stage-select entry and starts its play.
+    void start_chosen_stage();
+
     const char* caption = "TORLUNE";
     int scene = 0;
     unsigned char windowed = 1;

@@ -21,5 +21,6 @@ extern music_track music_tracks[16];
 extern int current_track;  // index of the track started last, -1 for none
 
 void load_media();
+void load_music_tracks();  // the six tracks with their loop positions
 void switch_music(int track, int play_type);
 void clear_music_table();  // every entry 0, current_track -1

@@ -1,0 +1,82 @@
+#include "shell/game.h"
+
+#include "kit/kit.h"
+#include "shell/effects.h"
+#include "shell/input.h"
+#include "shell/media.h"
+#include "shell/text.h"
+
+namespace {
+
+void set_up_kit()
+{
+    SetDrawScreen(DX_SCREEN_BACK);
+    SetUseDXArchiveFlag(FALSE);
+    SetDXArchiveExtension("");
+    SetDXArchiveKeyString("");
+    SetUseZBuffer3D(FALSE);
+    SetWriteZBuffer3D(FALSE);
+    reset_shell();
+    create_fonts();
+    reset_input_counters();
+}
+
+}  // namespace
+
+game::game()
+{
+    SetGraphMode(640, 480, 32, 60);
+    SetMainWindowText(caption);
+    ChangeWindowMode(windowed);
+    SetOutApplicationLogValidFlag(TRUE);
+    kit_ready = DxLib_Init() != -1;
+    if (kit_ready) set_up_kit();
+
+    // Member pointers to virtual operations, so a derived game's scenes are the ones called.
+    scene_table[0] = &game::title;
+    scene_table[1] = &game::story;
+    scene_table[2] = &game::stage_select;
+    scene_table[3] = &game::play;
+    scene_table[4] = &game::stage_clear;
+    scene_table[5] = &game::game_over;
+    scene_table[6] = &game::epilogue;
+    scene_table[7] = &game::ending;
+    scene_table[8] = &game::restart;
+    scene_frame = 0;
+}
+
+game::~game()
+{
+    DxLib_End();
+    reset_shell();
+}
+
+int game::run()
+{
+    int message;
+    while ((message = ProcessMessage()) == 0) {
+        run_frame();
+        ScreenFlip();
+    }
+    return message;
+}
+
+void game::run_frame()
+{
+    ClearDrawScreen();
+    update_input();
+    (this->*scene_table[scene])();
+    ++scene_frame;
+}
+
+void game::switch_scene(int next)
+{
+    scene = next;
+    scene_frame = -1;
+}
+
+void reset_shell()
+{
+    clear_music_table();
+    effects.clear();
+}

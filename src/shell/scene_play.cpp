@@ -1,0 +1,75 @@
+#include "kit/kit.h"
+#include "shell/effects.h"
+#include "shell/game.h"
+#include "shell/media.h"
+#include "shell/scenes.h"
+#include "world/stage.h"
+#include "world/world_drawing.h"
+
+namespace {
+
+constexpr int stage_cleared = 1, stage_failed = -1;
+constexpr int overlay_frames = 120;
+constexpr int boss_entry = 3;
+
+// Draws the frozen world under the rising overlay; true once the overlay has
+// run out, when the stage is gone.
+bool overlay_finished(int picture)
+{
+    draw_world();
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 2 * current_stage->frame_count);
+    DrawGraph(0, 0, picture, TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+    ++current_stage->frame_count;
+    if (current_stage->frame_count <= overlay_frames) return false;
+    current_stage.reset();
+    return true;
+}
+
+}  // namespace
+
+void game::play()
+{
+    if (!current_stage) {  // nothing to play: back to the choice
+        switch_scene(scene_stage_select);
+        run_effects();
+        return;
+    }
+    int result = current_stage->update();
+    if (result == stage_cleared) {
+        current_stage->frame_count = 0;
+        switch_scene(scene_stage_clear);
+        switch_music(5, DX_PLAYTYPE_BACK);
+    }
+    if (result == stage_failed) {
+        current_stage->frame_count = 0;
+        switch_scene(scene_game_over);
+        switch_music(4, DX_PLAYTYPE_BACK);
+    }
+    run_effects();
+}
+
+void game::stage_clear()
+{
+    if (current_stage && overlay_finished(stage_clear_image)) {
+        if (select_cursor == boss_entry) {
+            switch_scene(scene_epilogue);
+            switch_music(3, DX_PLAYTYPE_BACK);
+            page = 0;
+        } else {
+            switch_scene(scene_stage_select);
+            switch_music(0, DX_PLAYTYPE_LOOP);
+            progress = select_cursor;
+        }
+    }
+    run_effects();
+}
+
+void game::game_over()
+{
+    if (current_stage && overlay_finished(game_over_image)) {
+        switch_scene(scene_stage_select);
+        switch_music(0, DX_PLAYTYPE_LOOP);
+    }
+    run_effects();
+}
