@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "world/view.h"
+
 struct enemy_kind {
     const char* name;
     float width, height;
@@ -46,6 +48,12 @@ public:
 protected:
     void base_update();
     void base_draw();
+    // The animation shown now; a single undrawable picture when the media is missing.
+    const std::vector<int>& animation() const;
+    // This frame's screen position; sets on_screen and rewinds the animation off screen.
+    point2 place_on_screen();
+    // A dead enemy shows only on even ticks, so it blinks.
+    void draw_picture(const std::vector<int>& pictures, int number, float sx, float sy) const;
     // What the kinds' destructors leave behind when they die.
     void drop_part() const;
     void drop_small_tank() const;

@@ -1,0 +1,19 @@
+// The giant spider of the boss stage; boss_defeated (enemy.h) follows its life.
+#pragma once
+
+#include "enemy/enemy.h"
+
+
+class boss : public enemy {
+public:
+    // Placed by its box's top-left corner.
+    boss(float left, float top);
+    void update() override;
+    void draw() override;
+
+private:
+    void approach(float py);
+    void leap();
+    void brood(float px, float py);
+    void scatter_parts();
+};

@@ -1,0 +1,31 @@
+// What a killed enemy leaves behind when the world deletes it.
+#include "enemy/enemy.h"
+#include "item/item.h"
+#include "shell/random.h"
+#include "world/world.h"
+
+namespace {
+inline constexpr int part_pictures = 31;
+
+// One chance in five, and only into a world that is still current: a world
+// being destroyed has already left current_world.
+bool leaves_something(int life)
+{
+    if (life > 0) return false;
+    if (game_rand() % 5 != 0) return false;
+    return current_world != nullptr;
+}
+}  // namespace
+
+void enemy::drop_part() const
+{
+    if (!leaves_something(life)) return;
+    current_world->items.push_back(std::make_unique<parts>(x, y, game_rand() % part_pictures));
+    current_world->parts_left += 1;
+}
+
+void enemy::drop_small_tank() const
+{
+    if (!leaves_something(life)) return;
+    current_world->items.push_back(std::make_unique<bombe_small>(x, y));
+}

@@ -1,0 +1,11 @@
+// The one way an enemy fires: a bullet into the world and the shot sound.
+#include "enemy/enemy.h"
+#include "kit/kit.h"
+#include "world/world.h"
+
+void enemy_shot(float x, float y, float angle, int bullet_kind)
+{
+    if (!current_world) return;
+    current_world->enemy_bullets.push_back(bullet{x, y, angle, bullet_kind});
+    PlaySoundMem(se_enemy_shoot, DX_PLAYTYPE_BACK, TRUE);
+}

@@ -1,0 +1,68 @@
+// The six ordinary enemy kinds; each destructor leaves its drop behind.
+#pragma once
+
+#include <cmath>
+
+#include "enemy/enemy.h"
+#include "player/player.h"
+
+class potato : public enemy {
+public:
+    potato(float centre_x, float centre_y) : enemy(0, centre_x, centre_y) {}
+    ~potato() override { drop_part(); }
+    void update() override;
+};
+
+class fugu : public enemy {
+public:
+    fugu(float centre_x, float centre_y) : enemy(1, centre_x, centre_y) {}
+    ~fugu() override { drop_part(); }
+    void update() override;
+};
+
+class bee : public enemy {
+public:
+    bee(float centre_x, float centre_y) : enemy(2, centre_x, centre_y) {}
+    ~bee() override { drop_part(); }
+    void update() override;
+};
+
+class kinoko : public enemy {
+public:
+    kinoko(float centre_x, float centre_y) : enemy(3, centre_x, centre_y) {}
+    ~kinoko() override { drop_part(); }
+    void update() override;
+    void draw() override;
+};
+
+class flower : public enemy {
+public:
+    flower(float centre_x, float centre_y) : enemy(4, centre_x, centre_y) {}
+    ~flower() override { drop_part(); }
+    void update() override;
+    void draw() override;
+
+    int shot_timer = 30;  // frames until the next shooting animation may start
+};
+
+class small_spi : public enemy {
+public:
+    // Placed by its box's top-left corner, flying off at `angle` with `speed`.
+    small_spi(float left, float top, float angle, float speed);
+    ~small_spi() override { drop_small_tank(); }
+    void update() override;
+};
+
+// The fall of the kinds that walk; the wall push-out ends it on landing.
+inline void apply_gravity(enemy& e)
+{
+    e.vy += 0.1f;
+    e.y += e.vy;
+}
+
+// The angle from (x, y) to the player's centre, taken in double, kept as float.
+inline float aim_at_player(float x, float y)
+{
+    return static_cast<float>(
+        std::atan2(static_cast<double>(player.y - y), static_cast<double>(player.x - x)));
+}

@@ -1,0 +1,10 @@
+// The potato walks at the player and hurts only by contact.
+#include "enemy/kinds.h"
+
+void potato::update()
+{
+    if (!on_screen) return;
+    if (life > 0) x += facing * 2;
+    apply_gravity(*this);
+    base_update();
+}
