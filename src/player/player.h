@@ -35,3 +35,6 @@ void load_player_media();
 void reset_player(int start_column, int start_row);
 void update_player(int max_column, int max_row);
 void draw_player();  // figure and air gauge
+
+// The right end of the air gauge's bar on the screen.
+int gauge_bar_right(int air);

@@ -39,6 +39,9 @@ struct world {
     // the answer is a wall, so no look-up ever leaves the grid.
     int cell(int row, int column) const;
     bool is_wall(int row, int column) const { return cell(row, column) == cell_wall; }
+
+private:
+    void place_cell_entity(int value, int column, int row);
 };
 
 extern std::unique_ptr<world> current_world;

@@ -1,0 +1,108 @@
+// Air tanks and ship parts: their kinds and pictures, what picking one up
+// does, when the player touches one, and how each is drawn.
+#include "item/item.h"
+
+#include <algorithm>
+
+#include "kit/kit.h"
+#include "player/player.h"
+#include "world/world.h"
+
+item_kind item_kinds[3] = {
+    {"空気缶（小）", 64.0f, 64.0f, 0},
+    {"空気缶（大）", 64.0f, 128.0f, 0},
+    {"パーツ", 64.0f, 64.0f, 0},
+};
+int air_image = 0;
+int parts_images[31] = {};
+int arrow_image = 0;
+point2 parts_target{-1, -1};
+int parts_collected = 0;
+
+namespace {
+
+constexpr int full_air = 1000;
+
+int cell_of(float coordinate) { return static_cast<int>(coordinate / 64); }
+
+// Tanks refill even a full or unlimited supply; the surplus is lost.
+void refill_air(int amount)
+{
+    player.air += amount;
+    PlaySoundMem(get_air_sound, DX_PLAYTYPE_BACK, TRUE);
+    player.air = std::min(player.air, full_air);
+}
+
+float distance_squared_to_player(float x, float y)
+{
+    float dx = x - player.x, dy = y - player.y;
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+void load_item_media()
+{
+    air_image = LoadGraph("media/item/air.png", FALSE);
+    item_kinds[0] = {"空気缶（小）", 64.0f, 64.0f, air_image};
+    item_kinds[1] = {"空気缶（大）", 64.0f, 128.0f, air_image};
+    item_kinds[2] = {"パーツ", 64.0f, 64.0f, 0};
+    LoadDivGraph("media/item/parts.png", 31, 10, 4, 64, 64, parts_images, FALSE);
+    arrow_image = LoadGraph("media/item/arrow.png", FALSE);
+}
+
+item::item(int k, float px, float py) : x(px), y(py), kind(k) {}
+
+item::~item() = default;
+
+void item::draw()
+{
+    point2 origin = view_origin();
+    DrawRotaGraphF(x - origin.x, y - origin.y, 1.0, 0.0, item_kinds[kind].image, TRUE, FALSE);
+}
+
+bool item::touches(float player_x, float player_y) const
+{
+    return cell_of(x) == cell_of(player_x) && cell_of(y) == cell_of(player_y);
+}
+
+void bombe_small::pick_up() { refill_air(500); }
+
+void bombe_big::pick_up() { refill_air(1000); }
+
+// The big tank stands two cells tall: its picture ends at its centre.
+void bombe_big::draw()
+{
+    point2 origin = view_origin();
+    float sx = x - origin.x, sy = y - origin.y;
+    float half_width = item_kinds[kind].width / 2;
+    DrawExtendGraphF(sx - half_width, sy - 128, sx + half_width, sy, item_kinds[kind].image, TRUE);
+}
+
+bool bombe_big::touches(float player_x, float player_y) const
+{
+    int row = cell_of(y), player_row = cell_of(player_y);
+    return cell_of(x) == cell_of(player_x) && (player_row == row || player_row == row - 1);
+}
+
+void parts::pick_up()
+{
+    ++parts_collected;
+    parts_target = {-1, -1};
+    if (current_world) --current_world->parts_left;
+}
+
+// Each part claims the arrow when it is strictly nearer than the current
+// target, so the arrow settles on the nearest part.
+void parts::draw()
+{
+    if (parts_target.x < 0 || parts_target.y < 0) {
+        parts_target = {x, y};
+    } else if (distance_squared_to_player(parts_target.x, parts_target.y) >
+               distance_squared_to_player(x, y)) {
+        parts_target = {x, y};
+    }
+    if (picture_index < 0 || picture_index >= 31) return;
+    point2 origin = view_origin();
+    DrawRotaGraphF(x - origin.x, y - origin.y, 1.0, 0.0, parts_images[picture_index], TRUE, FALSE);
+}

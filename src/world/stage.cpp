@@ -1,0 +1,101 @@
+// The ordinary stages and the spider's lair: building their world, and the
+// per-frame test of whether the stage is cleared, lost or still running.
+#include "world/stage.h"
+
+#include <cstdio>
+
+#include "enemy/enemy.h"
+#include "kit/kit.h"
+#include "player/player.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int boss_stage_index = 2;
+constexpr float boss_left = 1800, boss_top = 960;
+
+std::string stage_file_name(int stage_index)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%d%s", "media/stage/stage", stage_index + 1, ".csv");
+    return name;
+}
+
+bool known_stage(int stage_index) { return stage_index >= 0 && stage_index < 3; }
+
+}  // namespace
+
+stage::stage(int index) : stage_index(index)
+{
+    if (!known_stage(index)) {
+        std::string reason = "Stage " + std::to_string(index) + ": there is no such stage";
+        kit::log(reason);
+        printfDx((reason + "\n").c_str());
+        return;
+    }
+    loaded_ = create_world(stage_file_name(index), index);
+    if (loaded_) reset_player(stage_start_cells[index].column, stage_start_cells[index].row);
+    frame_count = 0;
+}
+
+stage::~stage()
+{
+    // A stage that never loaded owns no world.
+    if (loaded_) current_world.reset();
+}
+
+int stage::update()
+{
+    if (!loaded_ || !current_world) return -1;
+    if (current_world->parts_left <= 0) return 1;
+    if (player.air <= 0) {
+        player.state = dying;
+        return -1;
+    }
+    current_world->update_world();
+    ++frame_count;
+    return 0;
+}
+
+bossStage::bossStage() : stage(boss_stage_index)
+{
+    if (!loaded_) return;
+    std::unique_ptr<enemy> boss = make_boss(boss_left, boss_top);
+    if (!boss) return;
+    boss_enemy = boss.get();
+    boss_serial = boss->serial;
+    current_world->enemies.push_back(std::move(boss));
+}
+
+namespace {
+
+// The boss as the world still holds it, found by its serial; nullptr once removed.
+enemy* boss_still_in_world(const enemy* boss, std::uint64_t serial)
+{
+    if (!boss || !current_world) return nullptr;
+    for (const auto& foe : current_world->enemies) {
+        if (foe->serial == serial) return foe.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool bossStage::boss_in_world() const { return boss_still_in_world(boss_enemy, boss_serial) != nullptr; }
+
+int bossStage::update()
+{
+    if (!loaded_ || !current_world) return -1;
+    current_world->update_world();
+    ++frame_count;
+    if (current_world->parts_left <= 0 && boss_defeated) return 1;
+    if (player.air <= 0) {
+        player.state = dying;
+        return -1;
+    }
+    // From the frame the spider's life is gone, the player breathes freely.
+    if (enemy* boss = boss_still_in_world(boss_enemy, boss_serial); boss && boss->life <= 0) {
+        player.infinite_air = true;
+    }
+    return 0;
+}

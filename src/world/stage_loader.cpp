@@ -1,0 +1,121 @@
+// Reading a stage file into a grid, and making the world it describes current.
+// A line is read whole, whatever its length, and a file that cannot give a
+// playable map is refused with its reason rather than half-played.
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
+#include "kit/kit.h"
+#include "world/stage_file.h"
+
+int read_stage_field(std::string_view field)
+{
+    std::size_t i = 0;
+    while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+    long long value = 0;
+    for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) {
+        // Saturates instead of overflowing on absurdly long numbers.
+        if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (field[i] - '0');
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+namespace {
+
+// One line's values. Runs of commas are one separator and an empty field makes
+// no value; the line end belongs to the last field, so a line that is empty or
+// ends in a comma gets a final 0 when it has a line end.
+std::vector<int> read_stage_line(std::string_view line, bool has_line_end)
+{
+    std::vector<int> row;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        std::size_t comma = line.find(',', start);
+        if (comma == std::string_view::npos) comma = line.size();
+        if (comma > start) row.push_back(read_stage_field(line.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    bool line_end_alone = line.empty() || line.back() == ',';
+    if (has_line_end && line_end_alone) row.push_back(0);
+    return row;
+}
+
+}  // namespace
+
+bool parse_stage_text(std::string_view text, stage_grid& grid, std::string& reason)
+{
+    if (text.empty()) {
+        reason = "is empty";
+        return false;
+    }
+    stage_grid rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        bool has_line_end = end != std::string_view::npos;
+        if (!has_line_end) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        // Text mode: a carriage return before the line feed is not part of the line.
+        if (has_line_end && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        rows.push_back(read_stage_line(line, has_line_end));
+        if (rows.back().empty()) {
+            reason = "line " + std::to_string(rows.size()) + " holds no value";
+            return false;
+        }
+        start = end + 1;
+    }
+    grid = std::move(rows);
+    return true;
+}
+
+bool read_stage_file(const std::string& file_name, stage_grid& grid, std::string& reason)
+{
+    std::string prefix = "Stage file " + file_name + ": ";
+    std::FILE* file = std::fopen(file_name.c_str(), "rb");
+    if (!file) {
+        reason = prefix + "cannot be opened";
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        reason = prefix + "cannot be read";
+        return false;
+    }
+    if (!parse_stage_text(text, grid, reason)) {
+        reason = prefix + reason;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<world> load_stage_file(const std::string& file_name, int stage_index)
+{
+    stage_grid grid;
+    std::string reason;
+    if (!read_stage_file(file_name, grid, reason)) {
+        kit::log(reason);
+        printfDx((reason + "\n").c_str());
+        return nullptr;
+    }
+    return std::make_unique<world>(std::move(grid), stage_index);
+}
+
+bool create_world(const std::string& file_name, int stage_index)
+{
+    std::unique_ptr<world> built = load_stage_file(file_name, stage_index);
+    if (!built) return false;
+    // The old world dies while nothing points at it, then the new one moves in.
+    current_world.reset();
+    current_world = std::move(built);
+    return true;
+}

@@ -1,0 +1,98 @@
+// One picture of the stage: background and walls, shots, enemies, items, the
+// arrow toward the nearest part, the player with its gauge, the parts count.
+#include "world/world_drawing.h"
+
+#include <algorithm>
+#include <string>
+
+#include "enemy/enemy.h"
+#include "item/item.h"
+#include "kit/kit.h"
+#include "player/bullet.h"
+#include "player/player.h"
+#include "shell/media.h"
+#include "shell/text.h"
+#include "world/view.h"
+#include "world/world.h"
+
+namespace {
+
+void draw_bullets(const std::list<bullet>& shots, point2 origin)
+{
+    for (const bullet& shot : shots) {
+        DrawRotaGraphF(shot.x - origin.x, shot.y - origin.y, 2.0, shot.angle,
+                       bullet_kinds[shot.kind].image, TRUE, FALSE);
+    }
+}
+
+void draw_background(const world& w, point2 origin)
+{
+    if (w.stage_index < 0 || w.stage_index >= 3) return;
+    screen_offset offset = background_offset(origin);
+    DrawGraph(offset.x, offset.y, background_images[w.stage_index], FALSE);
+}
+
+}  // namespace
+
+cell_window map_cell_window()
+{
+    int c = static_cast<int>(player.x / 64);
+    int r = static_cast<int>(player.y / 64);
+    cell_window window;
+    window.first_column = std::max(0, static_cast<int>(static_cast<float>(c) - 10.0f));
+    window.end_column = std::min(map_columns, static_cast<int>(static_cast<float>(c) + 10.0f));
+    window.first_row = std::max(0, static_cast<int>(static_cast<float>(r) - 7.5f));
+    window.end_row = std::min(map_rows, static_cast<int>(static_cast<float>(r) + 7.5f));
+    return window;
+}
+
+void draw_map()
+{
+    if (!current_world) return;
+    const world& w = *current_world;
+    point2 origin = view_origin();
+    draw_background(w, origin);
+    cell_window window = map_cell_window();
+    for (int row = window.first_row; row < window.end_row; ++row) {
+        for (int column = window.first_column; column < window.end_column; ++column) {
+            if (!w.is_wall(row, column)) continue;
+            DrawGraphF(static_cast<float>(column * cell_size) - origin.x,
+                       static_cast<float>(row * cell_size) - origin.y, wall_image, TRUE);
+        }
+    }
+}
+
+void draw_parts_arrow()
+{
+    constexpr double pi = 3.141592653589793;
+    unsigned int black = GetColor(0, 0, 0);
+    float dx = std::abs(parts_target.x - player.x);
+    float dy = std::abs(parts_target.y - player.y);
+    int x, y;
+    double angle;
+    if (dy > dx) {
+        bool above = player.y > parts_target.y;
+        x = 320, y = above ? 140 : 340, angle = above ? 0.0 : pi;
+    } else {
+        bool right = parts_target.x > player.x;
+        x = right ? 420 : 220, y = 240, angle = right ? 1.5707963267948966 : 4.71238898038469;
+    }
+    DrawRotaGraph(x, y, 1.0, angle, arrow_image, TRUE, FALSE);
+    draw_text(x + 8, y + 8, black, 1, "Parts");
+}
+
+void draw_world()
+{
+    if (!current_world) return;
+    const world& w = *current_world;
+    point2 origin = view_origin();
+    draw_map();
+    draw_bullets(w.enemy_bullets, origin);
+    draw_bullets(player_bullets, origin);
+    for (const auto& foe : w.enemies) foe->draw();
+    // The parts choose the arrow's target while they are drawn, so they go first.
+    for (const auto& thing : w.items) thing->draw();
+    draw_parts_arrow();
+    draw_player();
+    draw_text(10, 50, GetColor(0, 0, 0), 1, "残りパーツ数：" + std::to_string(w.parts_left));
+}

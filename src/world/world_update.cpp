@@ -1,0 +1,86 @@
+// One frame of the world, in the order that decides which position every test
+// sees: shots, items, enemies, the player, its walls, then the picture.
+#include <cmath>
+
+#include "enemy/enemy.h"
+#include "item/item.h"
+#include "player/bullet.h"
+#include "player/player.h"
+#include "world/wall_pushout.h"
+#include "world/world.h"
+#include "world/world_drawing.h"
+
+namespace {
+
+constexpr float player_half = 32;
+
+// Every contact of a frame starts from the player's position before the
+// first one, so the last enemy in the list decides where the player ends.
+void touch_player(const enemy& foe, float px, float py)
+{
+    const enemy_kind& kind = enemy_kinds[foe.kind];
+    float reach_x = kind.width / 2 + player_half;
+    float reach_y = kind.height / 2 + player_half;
+    if (!(std::fabs(px - foe.x) < reach_x && std::fabs(py - foe.y) < reach_y)) return;
+
+    float overlap_x = reach_x - std::fabs(px - foe.x);
+    float overlap_y = reach_y - std::fabs(py - foe.y);
+    float push_x = 0, push_y = 0;
+    if (overlap_y > overlap_x) {
+        push_x = overlap_x * (px > foe.x ? 1.0f : -1.0f);
+    } else {
+        push_y = overlap_y * (py > foe.y ? 1.0f : -1.0f);
+    }
+    // A dying enemy neither hurts nor pushes.
+    if (foe.life <= 0) return;
+    if (!player.infinite_air) player.air -= kind.contact_damage;
+    player.x = px + push_x;
+    player.y = py + push_y;
+}
+
+void keep_enemy_out_of_walls(enemy& foe)
+{
+    const enemy_kind& kind = enemy_kinds[foe.kind];
+    pushout push = push_out_of_walls(foe.x, foe.y, kind.width, kind.height);
+    foe.x += push.dx;
+    foe.y += push.dy;
+    if (push.dx != 0) foe.vx = 0;
+    if (push.dy != 0) foe.vy = 0;
+}
+
+// Landing and bumping a ceiling both end the vertical motion.
+void keep_player_out_of_walls()
+{
+    pushout push = push_out_of_walls(player.x, player.y, 64, 64);
+    player.x += push.dx;
+    player.y += push.dy;
+    if (std::fabs(push.dy) > 0) player.vy = 0;
+}
+
+}  // namespace
+
+void world::update_world()
+{
+    update_bullets();
+    update_items();
+
+    float px = player.x, py = player.y;
+    // Enemies appended during the walk (the spider's brood) are reached in it too.
+    for (auto it = enemies.begin(); it != enemies.end();) {
+        if ((*it)->death_timer == 0) {
+            std::unique_ptr<enemy> finished = std::move(*it);
+            it = enemies.erase(it);
+            finished.reset();  // its destructor may leave a drop in the items
+            continue;
+        }
+        enemy& foe = **it;
+        touch_player(foe, px, py);
+        keep_enemy_out_of_walls(foe);
+        foe.update();
+        ++it;
+    }
+
+    update_player(map_columns - 1, map_rows - 1);
+    keep_player_out_of_walls();
+    draw_world();
+}
