@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "test_shell_frames.h"
+
+using namespace shell_test;
+
+namespace {
+
+// A white screen, so a fade's darkness shows in the pixel's level.
+void white_screen()
+{
+    ClearDrawScreen();
+    DrawBox(0, 0, 640, 480, GetColor(255, 255, 255), TRUE);
+}
+
+int level_at_centre() { return kit::screen_pixel(320, 240) & 0xff; }
+
+void start_kit_without_fades()
+{
+    ensure_headless_kit();
+    kit::clear_debug_lines();
+    effects.clear();
+}
+
+}  // namespace
+
+TEST(ShellEffects, FadeOpacityByFrame)
+{
+    start_kit_without_fades();
+    struct fade_case {
+        int frame;
+        int opacity;     // before the kit's clamp
+        bool goes_on;
+    };
+    const fade_case cases[] = {
+        {0, 255, true}, {1, 253, true}, {60, 128, true},
+        {119, 3, true}, {120, 0, true}, {121, -2, false},
+    };
+    for (const fade_case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(fade_in_opacity(c.frame), c.opacity);
+        effects.clear();
+        push_effect(0, 0, 640, 480);
+        effects.front().frame = c.frame;
+        white_screen();
+        run_effects();
+        int shown = c.opacity < 0 ? 0 : c.opacity;
+        EXPECT_NEAR(level_at_centre(), 255 - shown, 1);
+        EXPECT_EQ(effects.front().active != 0, c.goes_on);
+        EXPECT_EQ(effects.front().frame, c.frame + 1);
+    }
+}
+
+TEST(ShellEffects, FinishedFadeIsRemovedOneRunLater)
+{
+    start_kit_without_fades();
+    push_effect(0, 0, 640, 480);
+    int runs = 0;
+    while (!effects.empty() && runs < 200) {
+        white_screen();
+        run_effects();
+        ++runs;
+    }
+    // Frames 0 to 121 are drawn, the record goes on the run after.
+    EXPECT_EQ(runs, 123);
+}
+
+TEST(ShellEffects, FadePushedAndRunInTheSameFrameIsOpaque)
+{
+    start_kit_without_fades();
+    white_screen();
+    push_effect(0, 0, 640, 480);
+    run_effects();
+    EXPECT_EQ(kit::screen_pixel(320, 240), 0u);
+    EXPECT_EQ(kit::screen_pixel(639, 479), 0u);
+}
+
+TEST(ShellEffects, TwoFadesDarkenMoreThanEitherAloneOldestFirst)
+{
+    start_kit_without_fades();
+    push_effect(0, 0, 640, 480);
+    push_effect(0, 0, 640, 480);
+    effects.front().frame = 60;  // half transparent
+    effects.back().frame = 90;   // a quarter opaque
+
+    int alone[2];
+    int index = 0;
+    for (const effect& e : effects) {
+        white_screen();
+        fade_in(e.frame, 0, 0, 640, 480);
+        alone[index++] = level_at_centre();
+    }
+    white_screen();
+    run_effects();
+    int both = level_at_centre();
+    EXPECT_LT(both, alone[0] - 20);
+    EXPECT_LT(both, alone[1] - 20);
+    EXPECT_NEAR(both, alone[0] * alone[1] / 255, 3);
+    EXPECT_EQ(effects.front().frame, 61);
+    EXPECT_EQ(effects.back().frame, 91);
+}
+
+TEST(ShellEffects, FadeCoversOnlyItsRectangle)
+{
+    start_kit_without_fades();
+    white_screen();
+    push_effect(100, 100, 200.9f, 200);
+    run_effects();
+    EXPECT_EQ(kit::screen_pixel(150, 150), 0u);
+    EXPECT_EQ(kit::screen_pixel(99, 150) & 0xff, 255u);
+    EXPECT_EQ(kit::screen_pixel(201, 150) & 0xff, 255u);
+}
+
+TEST(ShellEffects, ResetShellEmptiesEffectsAndMusic)
+{
+    start_kit_without_fades();
+    push_effect(0, 0, 640, 480);
+    music_tracks[3].handle = 42;
+    current_track = 3;
+    reset_shell();
+    EXPECT_TRUE(effects.empty());
+    EXPECT_EQ(music_tracks[3].handle, 0);
+    EXPECT_EQ(current_track, -1);
+}

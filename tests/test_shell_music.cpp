@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "test_shell_frames.h"
+
+using namespace shell_test;
+
+namespace {
+
+struct two_tracks {
+    std::string first, second;
+};
+
+// Tracks 0 and 1 hold two fixture sounds; nothing has played yet.
+two_tracks load_two_tracks()
+{
+    ensure_headless_kit();
+    clear_music_table();
+    two_tracks files{write_silent_wav("music/one.wav"), write_silent_wav("music/two.wav")};
+    music_tracks[0].handle = LoadSoundMem(files.first.c_str(), 3, -1);
+    music_tracks[1].handle = LoadSoundMem(files.second.c_str(), 3, -1);
+    ScreenFlip();  // start from a frame without sound events
+    return files;
+}
+
+std::vector<std::string> events() { return kit::sound_events_this_frame(); }
+
+}  // namespace
+
+TEST(ShellMusic, FirstSwitchStopsNothing)
+{
+    two_tracks files = load_two_tracks();
+    ASSERT_GT(music_tracks[0].handle, 0);
+    switch_music(0, DX_PLAYTYPE_LOOP);
+    EXPECT_EQ(events(), std::vector<std::string>{"play " + files.first});
+    EXPECT_EQ(current_track, 0);
+}
+
+TEST(ShellMusic, SwitchingToThePlayingTrackRestartsIt)
+{
+    two_tracks files = load_two_tracks();
+    switch_music(0, DX_PLAYTYPE_LOOP);
+    ScreenFlip();
+    switch_music(0, DX_PLAYTYPE_LOOP);
+    EXPECT_EQ(events(), (std::vector<std::string>{"stop " + files.first, "play " + files.first}));
+    EXPECT_EQ(current_track, 0);
+}
+
+TEST(ShellMusic, SwitchingStopsTheLastTrackStartedEvenAfterItEnded)
+{
+    two_tracks files = load_two_tracks();
+    switch_music(1, DX_PLAYTYPE_BACK);
+    ScreenFlip();
+    std::vector<std::int16_t> mix(2 * 44100);
+    kit::mix_audio(mix.data(), 44100);  // the once-only track runs out
+    switch_music(0, DX_PLAYTYPE_LOOP);
+    EXPECT_EQ(events(), (std::vector<std::string>{"stop " + files.second, "play " + files.first}));
+    EXPECT_EQ(current_track, 0);
+}
+
+TEST(ShellMusic, LoadsTheSixTracksInOrder)
+{
+    ensure_headless_kit();
+    working_folder folder("music-empty");
+    clear_music_table();
+    kit::clear_debug_lines();
+    std::size_t before = kit::log_lines().size();
+    load_music_tracks();
+    const std::vector<std::string>& log = kit::log_lines();
+    const char* files[] = {"title.mp3", "stage.mp3", "boss.mp3", "epi.mp3", "gameover.mp3", "clear.mp3"};
+    std::size_t at = before;
+    for (const char* file : files) {
+        auto found = std::find_if(log.begin() + at, log.end(), [&](const std::string& line) {
+            return line.find(std::string("media/bgm/") + file) != std::string::npos;
+        });
+        ASSERT_NE(found, log.end()) << file << " was not tried after the one before it";
+        at = found - log.begin();
+    }
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(music_tracks[i].handle, -1);
+    for (int i = 6; i < 16; ++i) EXPECT_EQ(music_tracks[i].handle, 0);
+}
+
+TEST(ShellMusic, MissingTrackPlaysNothingAndTheGameGoesOn)
+{
+    ensure_headless_kit();
+    clear_music_table();
+    music_tracks[4].handle = -1;
+    ScreenFlip();
+    switch_music(4, DX_PLAYTYPE_BACK);
+    switch_music(4, DX_PLAYTYPE_BACK);
+    EXPECT_EQ(current_track, 4);
+    for (const std::string& event : events()) EXPECT_EQ(event.rfind("play", 0), std::string::npos);
+}

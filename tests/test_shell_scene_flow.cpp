@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "item/item.h"
+#include "test_shell_frames.h"
+
+using namespace shell_test;
+
+namespace {
+
+// True when some pixel in the rows around y is pure-ish blue.
+bool blue_text_near(int y)
+{
+    for (int row = y - 12; row <= y + 12; ++row) {
+        for (int x = 0; x < 640; ++x) {
+            std::uint32_t p = kit::screen_pixel(x, row);
+            if ((p & 0xff) > 100 && (p >> 8 & 0xff) < 40 && (p >> 16 & 0xff) < 40) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ShellScenes, ConfirmOnTheTitlesFirstFrameLeadsToTheStoryNextFrame)
+{
+    game& g = game_in_scene(scene_title);
+    page = 0;
+    hold({.keys = {key_code_z}});
+    run_frames(g);
+    EXPECT_EQ(g.scene, scene_story);
+    EXPECT_EQ(g.scene_frame, 0);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(current_track, 0);
+    run_frames(g);
+    EXPECT_EQ(g.scene, scene_story);
+    EXPECT_EQ(g.scene_frame, 1);
+    EXPECT_EQ(effects.front().frame, 2) << "the title's fade goes on over the story";
+}
+
+TEST(ShellScenes, TitleWaitsWithoutConfirm)
+{
+    game& g = game_in_scene(scene_title);
+    run_frames(g, 3);
+    EXPECT_EQ(g.scene, scene_title);
+    EXPECT_EQ(g.scene_frame, 3);
+    EXPECT_EQ(effects.size(), 1u) << "only the first frame pushes a fade";
+}
+
+TEST(ShellScenes, StoryIgnoresConfirmUpToFrame300)
+{
+    struct story_case {
+        int press_frame;
+        int page_after;
+    };
+    for (story_case c : {story_case{150, 0}, story_case{300, 0}, story_case{301, 1}}) {
+        SCOPED_TRACE(c.press_frame);
+        game& g = game_in_scene(scene_story, c.press_frame - 1);
+        page = 0;
+        run_frames(g);
+        hold({.keys = {key_code_z}});
+        run_frames(g);
+        EXPECT_EQ(page, c.page_after);
+        EXPECT_EQ(g.scene, scene_story);
+    }
+}
+
+TEST(ShellScenes, LastControlPageLeadsToTheStageSelect)
+{
+    game& g = game_in_scene(scene_story, 900);
+    page = 6;
+    for (int press = 0; press < 2; ++press) {
+        EXPECT_EQ(g.scene, scene_story);
+        release_all();
+        run_frames(g);
+        hold({.keys = {key_code_z}});
+        run_frames(g);
+    }
+    EXPECT_EQ(page, 8);
+    EXPECT_EQ(g.scene, scene_stage_select);
+    EXPECT_EQ(g.scene_frame, 0);
+}
+
+TEST(ShellScenes, EpilogueLastPageLeadsToTheEnding)
+{
+    game& g = game_in_scene(scene_epilogue);
+    page = 3;
+    hold({.keys = {key_code_z}});
+    run_frames(g);
+    EXPECT_EQ(page, 4);
+    release_all();
+    run_frames(g);
+    hold({.keys = {key_code_z}});
+    run_frames(g);
+    EXPECT_EQ(g.scene, scene_ending);
+    EXPECT_EQ(page, 0);
+}
+
+TEST(ShellScenes, EndingShowsTheCountFrom301AndSwitchesOn361)
+{
+    game& g = game_in_scene(scene_ending, 300);
+    parts_collected = 12;
+    run_frames(g);  // frame 300
+    EXPECT_FALSE(blue_text_near(400));
+    g.run_frame();  // frame 301
+    EXPECT_TRUE(blue_text_near(400));
+    ScreenFlip();
+
+    g.scene_frame = 360;
+    run_frames(g);
+    EXPECT_EQ(g.scene, scene_ending);
+    EXPECT_TRUE(effects.empty());
+    g.run_frame();  // frame 361
+    EXPECT_EQ(g.scene, scene_restart);
+    EXPECT_EQ(g.scene_frame, 0);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(kit::screen_pixel(320, 400), 0u) << "the new fade is opaque at once";
+    ScreenFlip();
+
+    run_frames(g);  // the one-frame return
+    EXPECT_EQ(g.scene, scene_title);
+    EXPECT_EQ(g.scene_frame, 0);
+    run_frames(g);  // the title's first frame pushes its own fade
+    EXPECT_EQ(effects.size(), 2u);
+    EXPECT_EQ(current_track, 0);
+    EXPECT_EQ(parts_collected, 12);
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "item/item.h"
+#include "player/player.h"
+#include "test_shell_frames.h"
+#include "world/stage.h"
+#include "world/world.h"
+
+using namespace shell_test;
+
+namespace {
+
+// A game folder with the two ordinary stage maps; stage 1 has no parts, so it
+// is cleared on its first update.
+struct stage_folder {
+    explicit stage_folder(const std::string& name, int parts_in_stage1 = 0)
+        : folder(name)
+    {
+        write_fixture(name + "/media/stage/stage1.csv", stage_map_text(parts_in_stage1));
+        write_fixture(name + "/media/stage/stage2.csv", stage_map_text(3));
+    }
+    working_folder folder;
+};
+
+// Chooses a stage-select entry with a fresh press of Z.
+void choose_entry(game& g, int entry)
+{
+    select_cursor = entry;
+    release_all();
+    run_frames(g);
+    hold({.keys = {key_code_z}});
+    run_frames(g);
+    release_all();
+}
+
+}  // namespace
+
+TEST(ShellStageResults, ChoosingAStageStartsPlayWithItsMusicAndAFade)
+{
+    stage_folder files("stage-start", 2);
+    game& g = game_in_scene(scene_stage_select, 5);
+    progress = 0;
+    choose_entry(g, 1);
+    ASSERT_NE(current_stage, nullptr);
+    EXPECT_EQ(current_stage->stage_index, 0);
+    EXPECT_EQ(g.scene, scene_play);
+    EXPECT_EQ(g.scene_frame, 0);
+    EXPECT_EQ(current_track, 1);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects.front().frame, 1) << "run in the frame of the choice";
+    current_stage.reset();
+}
+
+TEST(ShellStageResults, ClearingEntryOneAfterEntryTwoSetsProgressBackToOne)
+{
+    stage_folder files("stage-clear");
+    game& g = game_in_scene(scene_stage_select, 5);
+    progress = 2;
+    choose_entry(g, 1);
+    ASSERT_EQ(g.scene, scene_play);
+
+    run_frames(g);  // the stage reports cleared on its first update
+    ASSERT_EQ(g.scene, scene_stage_clear);
+    EXPECT_EQ(current_track, 5);
+    EXPECT_EQ(current_stage->frame_count, 0);
+
+    run_frames(g, 120);
+    EXPECT_EQ(g.scene, scene_stage_clear);
+    EXPECT_EQ(current_stage->frame_count, 120);
+    run_frames(g);  // the 121st overlay frame
+    EXPECT_EQ(g.scene, scene_stage_select);
+    EXPECT_EQ(g.scene_frame, 0);
+    EXPECT_EQ(current_stage, nullptr);
+    EXPECT_EQ(current_world, nullptr);
+    EXPECT_EQ(current_track, 0);
+    EXPECT_EQ(progress, 1);
+    EXPECT_EQ(select_cursor, 1);
+}
+
+TEST(ShellStageResults, FailedStageShowsGameOverAndKeepsProgress)
+{
+    stage_folder files("stage-fail");
+    game& g = game_in_scene(scene_stage_select, 5);
+    progress = 1;
+    choose_entry(g, 2);
+    ASSERT_EQ(g.scene, scene_play);
+    player.air = 0;
+    run_frames(g);
+    ASSERT_EQ(g.scene, scene_game_over);
+    EXPECT_EQ(current_track, 4);
+    run_frames(g, 121);
+    EXPECT_EQ(g.scene, scene_stage_select);
+    EXPECT_EQ(current_stage, nullptr);
+    EXPECT_EQ(current_track, 0);
+    EXPECT_EQ(progress, 1);
+}
+
+TEST(ShellStageResults, OverlayOpacityRisesTwoPerFrame)
+{
+    stage_folder files("stage-overlay");
+    int saved = stage_clear_image;
+    stage_clear_image = LoadGraph(write_solid_bmp("overlay/white.bmp", 16, 16, 0xffffff).c_str(), FALSE);
+    ASSERT_GT(stage_clear_image, 0);
+    game& g = game_in_scene(scene_stage_select, 5);
+    progress = 0;
+    choose_entry(g, 1);
+    run_frames(g);
+    ASSERT_EQ(g.scene, scene_stage_clear);
+    effects.clear();
+
+    struct overlay_case {
+        int frame_count;
+        int level;
+    };
+    for (overlay_case c : {overlay_case{0, 0}, overlay_case{1, 2}, overlay_case{60, 120},
+                           overlay_case{120, 240}}) {
+        SCOPED_TRACE(c.frame_count);
+        current_stage->frame_count = c.frame_count;
+        g.run_frame();
+        EXPECT_NEAR(static_cast<int>(kit::screen_pixel(8, 8) & 0xff), c.level, 1);
+        ScreenFlip();
+    }
+    EXPECT_EQ(g.scene, scene_stage_select) << "the 121st frame ends the overlay";
+    stage_clear_image = saved;
+}

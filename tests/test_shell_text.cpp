@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/text.h"
+#include "test_shell_frames.h"
+
+using namespace shell_test;
+
+namespace {
+
+const char* const prompt = "Zキーまたは○ボタンを押してください";
+
+struct lit_box {
+    int left = 640, top = 480, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+// The bounding box of every pixel that is not black inside the given rows.
+lit_box lit_pixels(int first_row, int last_row)
+{
+    lit_box box;
+    for (int y = first_row; y <= last_row; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (kit::screen_pixel(x, y) == 0) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+game& fonts_ready()
+{
+    game& g = shell_game();  // its kit set-up made the fonts
+    kit::clear_debug_lines();
+    ClearDrawScreen();
+    return g;
+}
+
+}  // namespace
+
+TEST(ShellText, CentredSmallTextHasItsTopEdgeAt292)
+{
+    fonts_ready();
+    draw_text_centered(320, 300, GetColor(255, 255, 255), 1, prompt);
+    lit_box above = lit_pixels(200, 291);
+    lit_box text = lit_pixels(292, 330);
+    EXPECT_TRUE(above.empty());
+    ASSERT_FALSE(text.empty());
+    EXPECT_LE(text.top, 296);
+    int width = GetDrawFormatStringWidthToHandle(small_font, prompt);
+    ASSERT_GT(width, 100);
+    int left = static_cast<int>(320 - width * 0.5);
+    EXPECT_GE(text.left, left);
+    EXPECT_LE(text.right, left + width);
+    EXPECT_LE(text.left, left + 4);
+    EXPECT_GE(text.right, left + width - 6);
+}
+
+TEST(ShellText, LongerCountsMoveTheCentredTextLeft)
+{
+    fonts_ready();
+    draw_text_centered(320, 240, GetColor(255, 255, 255), 1, "獲得したパーツ数：0");
+    lit_box one_digit = lit_pixels(220, 260);
+    ClearDrawScreen();
+    draw_text_centered(320, 240, GetColor(255, 255, 255), 1, "獲得したパーツ数：1234");
+    lit_box four_digits = lit_pixels(220, 260);
+    ASSERT_FALSE(one_digit.empty());
+    ASSERT_FALSE(four_digits.empty());
+    EXPECT_LT(four_digits.left, one_digit.left);
+    EXPECT_GT(four_digits.right, one_digit.right);
+}
+
+TEST(ShellText, TopLeftTextStartsAtItsCorner)
+{
+    fonts_ready();
+    draw_text(265, 241, GetColor(255, 255, 0), 1, "取得したパーツ数：0");
+    lit_box text = lit_pixels(0, 479);
+    ASSERT_FALSE(text.empty());
+    EXPECT_GE(text.left, 265);
+    EXPECT_LE(text.left, 270);
+    EXPECT_GE(text.top, 241);
+    EXPECT_LE(text.top, 246);
+    EXPECT_EQ(kit::screen_pixel(text.left, text.top) & 0xff, 0u) << "yellow has no blue";
+}
+
+TEST(ShellText, UnknownFontDrawsNothingAndSaysSoOncePerCall)
+{
+    fonts_ready();
+    draw_text(320, 300, GetColor(255, 255, 255), 3, "abc");
+    EXPECT_EQ(kit::debug_lines().size(), 1u);
+    draw_text_centered(320, 300, GetColor(255, 255, 255), -1, "abc");
+    ASSERT_EQ(kit::debug_lines().size(), 2u);
+    for (const std::string& line : kit::debug_lines()) {
+        EXPECT_NE(line.find("Text font num error"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(lit_pixels(250, 350).empty());
+}
+
+TEST(ShellText, EmptyTextDrawsNothingInAnyFont)
+{
+    fonts_ready();
+    for (int font = 0; font < 3; ++font) {
+        draw_text(320, 240, GetColor(255, 255, 255), font, "");
+        draw_text_centered(320, 240, GetColor(255, 255, 255), font, "");
+    }
+    EXPECT_TRUE(lit_pixels(0, 479).empty());
+    EXPECT_TRUE(kit::debug_lines().empty());
+}
+
+TEST(ShellText, GlyphTextIsCentredCellByCellAndSkipsWideBytes)
+{
+    fonts_ready();
+    int saved = glyph_images['A'];
+    glyph_images['A'] = LoadGraph(write_solid_bmp("glyph/a.bmp", 32, 48, 0xffffff).c_str(), FALSE);
+    ASSERT_GT(glyph_images['A'], 0);
+    // Three cells wide: from 320 - 48 = 272, the middle byte has no glyph.
+    draw_text_centered(320, 240, GetColor(255, 255, 255), 2, "A\xc3" "A");
+    glyph_images['A'] = saved;
+    lit_box text = lit_pixels(0, 479);
+    EXPECT_EQ(text.left, 272);
+    EXPECT_EQ(text.right, 367);
+    EXPECT_EQ(text.top, 216);
+    EXPECT_EQ(text.bottom, 263);
+    EXPECT_EQ(kit::screen_pixel(320, 240), 0u);
+    EXPECT_NE(kit::screen_pixel(280, 240), 0u);
+}
+
+TEST(ShellText, GlyphTintIsUndoneAfterTheText)
+{
+    fonts_ready();
+    int saved = glyph_images['B'];
+    glyph_images['B'] = LoadGraph(write_solid_bmp("glyph/b.bmp", 32, 48, 0xffffff).c_str(), FALSE);
+    draw_text(0, 0, GetColor(255, 0, 0), 2, "B");
+    glyph_images['B'] = saved;
+    EXPECT_EQ(kit::screen_pixel(10, 10), 0xff0000u);
+    DrawBox(100, 100, 200, 200, GetColor(255, 255, 255), TRUE);
+    EXPECT_EQ(kit::screen_pixel(150, 150), 0xffffffu);
+}
