@@ -1,0 +1,41 @@
+// Crisp text at full resolution in the game's own Japanese font, found through fontconfig.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "image.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+enum class align { left, centre, right };
+
+struct text_style {
+    int size = 20;
+    rgba colour{255, 255, 255, 255};
+    rgba outline{0, 0, 0, 0};  // alpha 0: no outline
+    int outline_px = 2;
+    align place = align::left;
+};
+
+class typeface {
+public:
+    explicit typeface(const std::string& pattern);
+    ~typeface();
+    typeface(const typeface&) = delete;
+    typeface& operator=(const typeface&) = delete;
+
+    const std::string& file() const { return file_; }
+    int width(const std::string& utf8, int size);
+    // Draws with (x, y) as the top of the line and x placed by `style.place`.
+    void draw(image& target, const std::string& utf8, int x, int y, const text_style& style);
+    // The text alone on a transparent picture, for glyph cells.
+    image render(const std::string& utf8, int size, rgba colour);
+
+private:
+    TTF_Font* font(int size, int outline);
+    std::string file_;
+    std::map<std::pair<int, int>, TTF_Font*> open_;
+};
+
+std::string find_font_file(const std::string& pattern);
