@@ -1,0 +1,41 @@
+// One run of the game under the runner: feeds the script frame by frame and,
+// after each frame, records, dumps and takes pictures as asked.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "replay/input_recorder.h"
+#include "replay/input_script.h"
+#include "replay/runner_options.h"
+
+class replay_session {
+public:
+    replay_session(const runner_options& options, std::vector<script_step> steps,
+                   input_recorder* recorder, std::FILE* dump_out);
+
+    // Hooks into the kit and sets the input of frame 0; call before the game starts.
+    void install();
+    // The frames whose pictures were asked for but never reached or not written.
+    std::vector<shot_request> missing_shots() const;
+    std::int64_t frames_run() const { return frame_; }
+
+private:
+    void after_frame();
+    bool dump_wanted() const;
+    void take_shots();
+    void feed_input();
+    bool run_over() const;
+
+    runner_options options_;
+    std::vector<script_step> steps_;
+    std::int64_t end_frame_;  // the first frame that is not run; -1 without end
+    input_recorder* recorder_;
+    std::FILE* dump_out_;
+    std::int64_t frame_ = 0;
+    std::size_t step_index_ = 0;
+    int step_frames_used_ = 0;
+    std::vector<bool> shot_taken_;
+};

@@ -1,0 +1,39 @@
+// The runner's command line.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+struct shot_request {
+    std::int64_t frame = 0;
+    std::string file;
+};
+
+struct runner_options {
+    unsigned int seed = 1;
+    bool has_input = false;
+    std::string input_file;        // "-" for standard input
+    std::int64_t frames = -1;      // -1: until the script ends
+    int stage = 0;                 // 1..3, 0 for the title
+    std::int64_t dump_every = 0;   // 0: no periodic dump
+    std::set<std::int64_t> dump_at;
+    std::vector<shot_request> shots;
+    std::string dir;               // the game folder; empty for the working folder
+    bool window = false;           // real window and real input instead of a script
+    std::string record_file;       // empty: no recording
+    bool help = false;
+};
+
+struct runner_options_result {
+    runner_options options;
+    std::string error;  // empty when the arguments were good
+
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name.
+runner_options_result parse_runner_arguments(const std::vector<std::string>& arguments);
+
+std::string runner_usage();
