@@ -1,6 +1,7 @@
 #include "screens.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -12,6 +13,27 @@ namespace {
 
 constexpr int thumb_w = 160, thumb_h = 120, label_h = 18, columns = 10, margin = 8;
 
+bool natural_less(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t i2 = i, j2 = j;
+            while (i2 < a.size() && std::isdigit(static_cast<unsigned char>(a[i2]))) ++i2;
+            while (j2 < b.size() && std::isdigit(static_cast<unsigned char>(b[j2]))) ++j2;
+            long x = std::stol(a.substr(i, i2 - i)), y = std::stol(b.substr(j, j2 - j));
+            if (x != y) return x < y;
+            i = i2;
+            j = j2;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
 std::vector<fs::path> all_pictures(const std::string& game_dir)
 {
     std::vector<fs::path> found;
@@ -19,7 +41,8 @@ std::vector<fs::path> all_pictures(const std::string& game_dir)
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(game_dir) / "media"))
             if (entry.is_regular_file() && entry.path().extension() == ".png") found.push_back(entry.path());
     if (fs::exists(fs::path(game_dir) / "fonts.jpg")) found.push_back(fs::path(game_dir) / "fonts.jpg");
-    std::sort(found.begin(), found.end());
+    // story2 before story10: numbers inside names sort by value.
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return natural_less(a.string(), b.string()); });
     return found;
 }
 

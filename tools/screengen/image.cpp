@@ -120,6 +120,17 @@ image rotated_quarters(const image& source, int quarters)
     return out;
 }
 
+image skewed(const image& source, int rise)
+{
+    int extra = rise < 0 ? -rise : rise;
+    image out(source.width, source.height + extra);
+    for (int x = 0; x < source.width; ++x) {
+        int shift = rise * x / std::max(1, source.width - 1) + (rise < 0 ? extra : 0);
+        for (int y = 0; y < source.height; ++y) out.at(x, y + shift) = source.at(x, y);
+    }
+    return out;
+}
+
 void draw(image& target, const image& source, int x, int y, int opacity)
 {
     for (int j = 0; j < source.height; ++j)

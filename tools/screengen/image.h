@@ -43,6 +43,8 @@ image crop(const image& source, int x, int y, int w, int h);
 image flipped_x(const image& source);
 image flipped_y(const image& source);
 image rotated_quarters(const image& source, int quarters);
+// Columns slide down by up to `rise` pixels from left to right: a tilt that keeps pixels whole.
+image skewed(const image& source, int rise);
 
 // Draws `source` with its top-left at (x, y), blending by its alpha.
 void draw(image& target, const image& source, int x, int y, int opacity = 255);

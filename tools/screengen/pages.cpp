@@ -121,7 +121,7 @@ void epilogue_pages(studio& s)
     }
     {
         image art = page_art(s, 0, 74);
-        for (int y = 0; y < 60; ++y) art.fill_rect(110 - y / 3, y, 60 + y * 2 / 3, 1, p("sky"));
+        for (int y = 0; y < 90; ++y) art.fill_rect(110 - y / 3, y, 60 + y * 2 / 3, 1, with_alpha(p("ice"), 90 - y));
         starfield(art, p, 21, 0, 0);
         for (int y = 80; y < pic_h; ++y) art.fill_rect(138 - (y - 80) / 3, y, 6 + (y - 80) * 2 / 3, 1, with_alpha(p("gold"), 200 - (y - 80) * 2));
         smoke(art, p, 110, 130, 12, 3);

@@ -59,10 +59,12 @@ void planet(image& art, const palette& p, int cx, int cy, int radius)
             int band = (y * 3 + x / 2 + radius * 8) / std::max(1, radius / 3);
             rgba c = band % 3 == 0 ? p("planet2") : band % 3 == 1 ? p("planet1") : mix(p("planet1"), p("planet2"), 0.5f);
             if (noise((x + 400) / 5, (y + 400) / 4, 91) % 11 == 0) c = p("planet0");
-            float lit = float(-x - y) / float(radius) * 0.5f + 0.5f;
-            if (lit < 0.35f) c = mix(c, p("void"), 0.55f);
-            else if (lit < 0.5f) c = mix(c, p("planet0"), 0.5f);
-            if (d2 > (radius - 2) * (radius - 2) && lit > 0.6f) c = p("lilac");
+            // Distance from a light point up and to the left gives a curved terminator.
+            float lx = float(x) + 0.45f * radius, ly = float(y) + 0.45f * radius;
+            float dark = std::sqrt(lx * lx + ly * ly) / float(radius);
+            if (dark > 1.3f) c = mix(c, p("void"), 0.6f);
+            else if (dark > 1.05f) c = mix(c, p("planet0"), 0.55f);
+            if (d2 > (radius - 2) * (radius - 2) && dark < 0.8f) c = p("lilac");
             art.put(cx + x, cy + y, c);
         }
     // A thin haze ring makes it read as a world with air, not a disc.
@@ -102,7 +104,8 @@ void crystals(image& art, const cave_mood& m, int seed, int count, int twinkle)
     for (int i = 0; i < count; ++i) {
         int x = static_cast<int>(noise(i, 11, seed) % art.width);
         int y = static_cast<int>(noise(i, 12, seed) % art.height);
-        if (art.at(x, y) == m.sky_top) continue;
+        rgba under = art.at(x, y);
+        if (!(under == m.mid || under == m.near || under == m.far)) continue;
         int size = 1 + static_cast<int>(noise(i, 13, seed) % 2);
         for (int k = -size; k <= size; ++k) art.fill_rect(x - (size - std::abs(k)), y + k, 2 * (size - std::abs(k)) + 1, 1, m.glow);
         if ((i + twinkle) % 5 == 0) art.blend(x, y - size - 1, with_alpha(rgba{255, 255, 255, 255}, 200));
@@ -259,7 +262,7 @@ void spider_shadow(image& art, rgba colour, int cx, int cy, int size, int seed)
         for (int side = -1; side <= 1; side += 2) {
             int kx = cx + side * size * (6 + leg) / 8, ky = cy - size / 2 - leg * size / 8;
             int fx = cx + side * size * (10 + leg * 2) / 8, fy = cy + size / 2 + leg * size / 6;
-            for (int w = 0; w < 2; ++w) {
+            for (int w = 0; w < 3; ++w) {
                 art.line(cx, cy - w, kx, ky - w, colour);
                 art.line(kx, ky + w, fx, fy + w, colour);
             }

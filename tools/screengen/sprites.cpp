@@ -40,7 +40,10 @@ image stand_in(const std::string& file, int index, int w, int h)
     const rgba ink{20, 16, 28, 255}, light{232, 228, 216, 255}, glass{89, 195, 224, 255};
     const rgba warm{242, 179, 61, 255}, red{194, 58, 63, 255}, violet{107, 74, 158, 255};
     int cx = w / 2, cy = h / 2, u = std::max(1, w / 16);
-    if (names(file, "player")) {
+    if (names(file, "gauge")) {
+        out.frame_rect(18, 15, 598, 17, light);
+        out.frame_rect(19, 16, 596, 15, ink);
+    } else if (names(file, "player")) {
         out.fill_ellipse(cx, cy - 3 * u, 5 * u, 5 * u, ink);
         out.fill_ellipse(cx, cy - 3 * u, 4 * u, 4 * u, light);
         out.fill_ellipse(cx + u, cy - 3 * u, 2 * u, 2 * u, glass);
@@ -68,9 +71,6 @@ image stand_in(const std::string& file, int index, int w, int h)
     } else if (names(file, "arrow")) {
         for (int row = 0; row < 6 * u; ++row) out.fill_rect(cx - row, cy - 6 * u + row, 2 * row + 1, 1, warm);
         out.fill_rect(cx - 2 * u, cy, 4 * u, 6 * u, warm);
-    } else if (names(file, "gauge")) {
-        out.frame_rect(18, 15, 598, 17, light);
-        out.frame_rect(19, 16, 596, 15, ink);
     } else {
         out.fill_ellipse(cx, cy + u, 5 * u, 4 * u + (index % 2) * u / 2, ink);
         out.fill_ellipse(cx, cy + u, 4 * u, 3 * u, warm);

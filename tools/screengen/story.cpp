@@ -47,20 +47,26 @@ void rain(studio& s, image& art, int i)
     int k = i - rain_at;
     art.vertical_gradient(0, art_h, p("void"), p("planet1"));
     starfield(art, p, 12, 50, 0);
-    ridge(art, p("planet0"), 60, 20, 50, 3, false);
-    ridge(art, p("rock1"), 36, 14, 34, 4, false);
+    ridge(art, p("planet0"), 96, 20, 50, 3, false);
+    ridge(art, p("rock1"), 72, 14, 34, 4, false);
+    const int mouth_y = art_h - 62;
     static const int mouths[3][2] = {{60, 14}, {170, 18}, {262, 12}};
-    for (const auto& m : mouths) art.fill_ellipse(m[0], art_h - 28, m[1], 6, p("void"));
+    for (const auto& m : mouths) {
+        art.fill_ellipse(m[0], mouth_y, m[1] + 1, 7, p("rock2"));
+        art.fill_ellipse(m[0], mouth_y + 1, m[1], 6, p("void"));
+    }
     // Parts streak down into the three cave mouths, each at its own pace.
     for (int n = 0; n < 9; ++n) {
         int target = mouths[n % 3][0] + (n % 2 ? 6 : -6);
         int start = -20 - n * 22;
-        int y = start + k * 34;
-        if (y < -10 || y > art_h - 30) continue;
-        int x = target - (art_h - 28 - y) / 4;
-        falling_spark(art, p, x, y, 14, n % 2 ? p("gold") : p("ice"));
+        int y = start + k * 30;
+        if (y < -10 || y > mouth_y - 4) continue;
+        int x = target - (mouth_y - y) / 4;
+        art.fill_circle(x, y, 4, with_alpha(p("amber"), 70));
+        falling_spark(art, p, x, y, 26, n % 2 ? p("gold") : p("ice"));
+        ship_fragment(art, p, x, y, 3 - n % 2, k + n);
     }
-    tiny_explorer(art, p, 120 + k * 4, 20 + k * 20, 1);
+    tiny_explorer(art, p, 120 + k * 4, 14 + k * 17, 1);
 }
 
 // The landing is drawn at full size with the real explorer sprite.

@@ -51,7 +51,9 @@ void caption(studio& s, image& screen, const std::string& ja, const std::string&
     size_t start = 0;
     for (;;) {
         size_t bar = ja.find('|', start);
-        s.face.draw(screen, ja.substr(start, bar == std::string::npos ? std::string::npos : bar - start), x, y, main);
+        std::string line = ja.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (s.face.width(line, ja_size) > 620) throw std::runtime_error("too wide for the screen, break it with '|': " + line);
+        s.face.draw(screen, line, x, y, main);
         y += ja_size + 8;
         if (bar == std::string::npos) break;
         start = bar + 1;

@@ -13,10 +13,16 @@ image title_art(studio& s)
         int half = 10 + y / 3;
         art.fill_rect(200 - half + y / 4, y, 2 * half, 1, with_alpha(p("ice"), 34 - y * 34 / 150));
     }
-    ship_fragment(art, p, 232, 188, 1, 0);
-    ship(art, p, 262, 190, 0, true);
-    smoke(art, p, 270, 174, 8, 5);
-    smoke(art, p, 262, 160, 6, 9);
+    // The wreck lies nose down in the floor, still smoking.
+    image wreck(48, 24);
+    ship(wreck, p, 26, 12, 0, true);
+    wreck.fill_rect(0, 0, 9, 24, {0, 0, 0, 0});
+    image tilted = skewed(wreck, 12);
+    draw(art, tilted, 238, 178);
+    ship_fragment(art, p, 232, 194, 1, 0);
+    smoke(art, p, 252, 176, 8, 5);
+    smoke(art, p, 246, 160, 6, 9);
+    smoke(art, p, 240, 146, 4, 3);
     cave_floor(art, m, 200, 17);
     ship_fragment(art, p, 200, 204, 0, 1);
     ship_fragment(art, p, 300, 210, 3, 0);
@@ -28,8 +34,6 @@ image title_art(studio& s)
 void title_background(studio& s)
 {
     image screen = to_screen(title_art(s));
-    // A quiet band where the game writes "press Z" at (320, 300).
-    screen.fill_rect(0, 282, 640, 36, with_alpha(s.colours("void"), 150));
     place_sprite(screen, s.sprites.cell("media/player/player0.png", 0, 64, 64), 120, 352, 2);
     place_sprite(screen, s.sprites.cell("media/item/parts.png", 4, 64, 64), 430, 420, 1);
     place_sprite(screen, s.sprites.cell("media/item/parts.png", 11, 64, 64), 580, 438, 1);
