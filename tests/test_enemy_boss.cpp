@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "enemy/boss.h"
+#include "enemy/kinds.h"
+#include "item/item.h"
+#include "shell/random.h"
+#include "test_enemy_arena.h"
+
+namespace {
+int small_spiders()
+{
+    int count = 0;
+    for (auto& e : current_world->enemies) count += e->kind == 6;
+    return count;
+}
+
+// The boss near the player, its box at (256, 128), put into a state the way
+// its own choice does: at the end of an update, before the drawing.
+boss& boss_in_state(enemy_arena& arena, int state)
+{
+    boss& b = arena.add<boss>(256.0f, 128.0f);
+    b.tick = 1;  // the next choice is far away
+    b.anim = state;
+    b.anim_tick = 0;
+    b.draw();
+    return b;
+}
+}  // namespace
+
+TEST(EnemyBoss, ANewBossStandsOnItsCornerAndClearsTheDefeat)
+{
+    boss_defeated = true;
+    auto b = make_boss(1800, 960);
+    EXPECT_FALSE(boss_defeated);
+    EXPECT_EQ(b->kind, 5);
+    EXPECT_EQ(b->x, 1864);
+    EXPECT_EQ(b->y, 1024);
+    EXPECT_EQ(b->life, 2000);
+}
+
+TEST(EnemyBoss, OneBroodSpawnsTwentyThreeSmallSpiders)
+{
+    enemy_arena arena;
+    boss& b = boss_in_state(arena, 2);
+    int frames = 0;
+    while (b.anim == 2 && frames < 300) {
+        arena.frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 121);
+    EXPECT_EQ(small_spiders(), 23);
+}
+
+TEST(EnemyBoss, ALeapRisesEightAFrameFromItsTwentiethFrame)
+{
+    enemy_arena arena;
+    boss& b = boss_in_state(arena, 1);
+    const float y0 = b.y;
+    for (int frame = 1; frame < 20; ++frame) arena.frame();
+    EXPECT_EQ(b.y, y0);
+    arena.frame();
+    EXPECT_EQ(b.y, y0 - 8);
+    EXPECT_EQ(b.vy, -8);
+    int frames = 20;
+    while (b.anim == 1 && frames < 300) {
+        arena.frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 71);
+}
+
+TEST(EnemyBoss, FarFromThePlayerItOnlyApproaches)
+{
+    enemy_arena arena;
+    boss& b = arena.add<boss>(1900.0f, 100.0f);
+    for (int frame = 0; frame < 500; ++frame) {
+        const float x0 = b.x;
+        arena.frame();
+        ASSERT_EQ(b.anim, 0) << "frame " << frame;
+        ASSERT_EQ(b.x, x0 - 1.5f);
+    }
+    EXPECT_EQ(small_spiders(), 0);
+}
+
+TEST(EnemyBoss, KilledMidBroodItSpawnsNoMoreAndTheBroodVanishes)
+{
+    enemy_arena arena;
+    boss& b = boss_in_state(arena, 2);
+    while (small_spiders() < 3) arena.frame();
+    b.damage(2000);
+    arena.frame();
+    EXPECT_TRUE(boss_defeated);
+    const int brood = small_spiders();
+    EXPECT_EQ(brood, 3);
+    for (int frame = 0; frame < 59; ++frame) arena.frame();
+    EXPECT_EQ(small_spiders(), brood);
+    arena.frame();
+    EXPECT_EQ(small_spiders(), 0);
+    EXPECT_TRUE(current_world->enemies.empty());
+    EXPECT_EQ(current_world->items.size(), 10u);  // the spider's parts only: the brood left alive
+}
+
+TEST(EnemyBoss, ItsDeathScattersTenPartsAroundItsCentre)
+{
+    enemy_arena arena;
+    current_world->parts_left = 2;
+    boss& b = arena.add<boss>(256.0f, 128.0f);
+    b.damage(2000);
+    const float cx = b.x, cy = b.y;
+    game_srand(4242);
+    arena.frame();
+    EXPECT_EQ(current_world->parts_left, 12);
+    ASSERT_EQ(current_world->items.size(), 10u);
+
+    game_srand(4242);
+    for (auto& it : current_world->items) {
+        const int dx = (game_rand() - 16383) * 100 / 32767;
+        const int dy = (game_rand() - 16383) * 100 / 32767;
+        const int picture = game_rand() % 31;
+        auto* part = dynamic_cast<parts*>(it.get());
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->x, cx + dx);
+        EXPECT_EQ(part->y, cy + dy);
+        EXPECT_EQ(part->picture_index, picture);
+        EXPECT_GE(part->x - cx, -49);
+        EXPECT_LE(part->x - cx, 50);
+        EXPECT_GE(part->y - cy, -49);
+        EXPECT_LE(part->y - cy, 50);
+    }
+    // Blinking and removal are the base's; the parts come only once.
+    for (int frame = 0; frame < 59; ++frame) arena.frame();
+    EXPECT_TRUE(arena.holds(&b));
+    EXPECT_EQ(current_world->items.size(), 10u);
+    arena.frame();
+    EXPECT_FALSE(arena.holds(&b));
+    EXPECT_EQ(current_world->items.size(), 10u);
+}
+
+namespace {
+using snapshot = std::vector<std::tuple<int, float, float, int, int>>;
+
+snapshot fight(unsigned seed)
+{
+    enemy_arena arena;
+    game_srand(seed);
+    boss& b = arena.add<boss>(256.0f, 128.0f);
+    snapshot seen;
+    for (int frame = 0; frame < 600; ++frame) {
+        if (frame == 450) b.damage(2000);
+        arena.frame();
+        if (frame % 50 != 0) continue;
+        for (auto& e : current_world->enemies) {
+            seen.emplace_back(e->kind, e->x, e->y, e->life, e->tick);
+        }
+    }
+    for (auto& i : current_world->items) seen.emplace_back(100 + i->kind, i->x, i->y, 0, 0);
+    return seen;
+}
+}  // namespace
+
+TEST(EnemyBoss, AFixedSeedRepeatsTheFight)
+{
+    const snapshot first = fight(2024);
+    const snapshot second = fight(2024);
+    EXPECT_EQ(first, second);
+    // The fight must have had something to repeat: spiders and scattered parts.
+    auto count_kind = [&](int kind) {
+        return std::count_if(first.begin(), first.end(),
+                             [&](auto& t) { return std::get<0>(t) == kind; });
+    };
+    EXPECT_GT(count_kind(6), 0);
+    EXPECT_EQ(count_kind(102), 10);
+}
