@@ -240,3 +240,19 @@ TEST(EnemyShot, ABulletJoinsTheWorldWithItsSound)
     EXPECT_EQ(shots[0].kind, 2);
     EXPECT_EQ(plays_of("enemy_shoot.wav"), 1);
 }
+
+TEST(EnemyDeath, TheWorldUpdateRemovesTheBodySixtyFramesAfterTheKill)
+{
+    enemy_arena arena(10, 8);
+    enemy& p = arena.add(make_map_enemy(2, 2, 6));
+    current_world->update_world();
+    current_world->update_world();
+    ASSERT_TRUE(p.on_screen);
+    p.damage(100);
+    for (int frame = 0; frame < 60; ++frame) {
+        current_world->update_world();  // frame 0 is the frame of the kill
+        ASSERT_TRUE(arena.holds(&p)) << "frame " << frame;
+    }
+    current_world->update_world();
+    EXPECT_FALSE(arena.holds(&p));
+}
