@@ -130,4 +130,27 @@ bool save_screen_png(const std::string& path);
 // whatever is playing into `out` (2 * frames samples), advancing playback.
 void mix_audio(std::int16_t* out, int frames);
 
+// The rectangle the 640 x 480 picture takes in a window (or HiDPI drawable) of
+// the given size: the largest whole multiple that fits, a smaller fit only in
+// a window under 640 x 480, centred with black bars.
+struct screen_rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const screen_rect&) const = default;
+};
+screen_rect letterbox(int window_width, int window_height);
+
+// DirectInput key code of an SDL scancode; 0 for keys without one.
+int dik_from_scancode(int sdl_scancode);
+
+// The pad record's hat value from the d-pad: hundredths of a degree clockwise
+// from up, -1 when centred (opposite directions cancel).
+int pov_from_dpad(bool up, bool right, bool down, bool left);
+
+// An SDL axis value (-32768..32767) as the pad record's -1000..1000.
+int stick_from_axis(int sdl_axis);
+
+// The first game controller as the pad record (any controller SDL has a
+// mapping for); the empty record (zeros, every POV -1) when none is plugged in.
+DINPUT_JOYSTATE read_game_controller();
+
 }  // namespace kit

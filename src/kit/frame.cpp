@@ -1,0 +1,98 @@
+// The frame: messages, clearing, and the flip that shows a finished frame.
+#include "kit/kit_internal.h"
+
+namespace {
+
+std::function<void()> frame_hook;
+
+bool is_fullscreen_toggle(const SDL_KeyboardEvent& key)
+{
+    if (key.type != SDL_KEYDOWN || key.repeat) return false;
+    SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_F11) return true;
+    bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    return enter && (key.keysym.mod & KMOD_ALT);
+}
+
+void dispatch(const SDL_Event& event)
+{
+    using namespace kit::detail;
+    switch (event.type) {
+    case SDL_QUIT:
+        kit::request_quit();
+        break;
+    case SDL_WINDOWEVENT:
+        handle_window_event(event);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (is_fullscreen_toggle(event.key)) toggle_fullscreen();
+        handle_key_event(event.key);
+        break;
+    default:
+        break;
+    }
+}
+
+// A minimised or background game stands still, music included, until it is back.
+void wait_until_window_is_back()
+{
+    using namespace kit::detail;
+    pause_audio(true);
+    release_all_keys();
+    while (window_paused() && !quit_requested()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100)) dispatch(event);
+    }
+    pause_audio(false);
+    restart_pacing();
+}
+
+}  // namespace
+
+namespace kit {
+
+void set_frame_hook(std::function<void()> hook) { frame_hook = std::move(hook); }
+
+}  // namespace kit
+
+int ProcessMessage()
+{
+    using namespace kit::detail;
+    if (!started()) return -1;
+    if (!settings().headless) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) dispatch(event);
+        if (window_paused() && !quit_requested()) wait_until_window_is_back();
+    }
+    drain_decoder_messages();
+    return quit_requested() ? -1 : 0;
+}
+
+int ClearDrawScreen()
+{
+    SDL_Renderer* renderer = kit::detail::screen_renderer();
+    if (!renderer) return -1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    return 0;
+}
+
+int ScreenFlip()
+{
+    using namespace kit::detail;
+    SDL_Renderer* renderer = screen_renderer();
+    if (!renderer) return -1;
+    draw_debug_overlay();
+    SDL_RenderFlush(renderer);
+    if (frame_hook) frame_hook();
+    if (!settings().headless) present_window(screen_surface());
+    clear_sound_events();
+    forget_unused_text();
+    return 0;
+}
+
+int GetNowCount(int)
+{
+    return static_cast<int>(SDL_GetTicks64() & 0x7fffffff);
+}

@@ -1,0 +1,97 @@
+// What the kit's own files share with each other; the game never includes it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "kit/kit.h"
+
+namespace kit::detail {
+
+inline constexpr int screen_width = 640;
+inline constexpr int screen_height = 480;
+inline constexpr int mix_rate = 44100;
+
+// Handle numbers start apart per kind so a picture handle given to a sound
+// call (or the reverse) is simply unknown.
+inline constexpr int picture_handle_base = 1;
+inline constexpr int sound_handle_base = 0x100000;
+inline constexpr int font_handle_base = 0x200000;
+
+// Settings made before DxLib_Init.
+struct kit_settings {
+    bool headless = false;
+    bool windowed = true;
+    bool log_to_file = false;
+    std::string caption;
+};
+kit_settings& settings();
+bool started();
+
+// The back screen: an RGB888 surface drawn by SDL's software renderer, in the
+// window and headless alike.
+bool open_screen();
+void close_screen();
+SDL_Surface* screen_surface();
+SDL_Renderer* screen_renderer();
+
+// What SetDrawBlendMode and SetDrawBright left for the following drawings.
+struct draw_state {
+    bool blending = false;
+    int alpha = 255;
+    Uint8 red = 255, green = 255, blue = 255;
+};
+const draw_state& current_draw_state();
+void reset_draw_state();
+// Opacity the next drawing uses: 255 unless alpha blending is on.
+Uint8 effective_alpha();
+
+void release_pictures();
+
+bool start_text();
+void release_text();
+void forget_unused_text();  // once per frame: drops cached strings not drawn lately
+void draw_debug_overlay();
+void forget_overlay_font();  // its handle dies with the other fonts
+
+// The window (not in headless mode).
+bool open_window();
+void close_window();
+void present_window(SDL_Surface* screen);
+bool window_paused();
+void handle_window_event(const SDL_Event& event);
+void toggle_fullscreen();
+
+// Frame pacing at 60 per second.
+void start_pacing(bool vsync_paces_too);
+void restart_pacing();
+void wait_for_next_frame();
+
+// Sound.
+void start_audio(bool open_device);
+void stop_audio();
+void pause_audio(bool paused);
+void release_sounds();
+void clear_sound_events();
+void finish_background_decoding();
+void drain_decoder_messages();
+
+// Input.
+void handle_key_event(const SDL_KeyboardEvent& event);
+void release_all_keys();
+void start_game_controllers();
+void close_game_controller();
+
+// SIGINT / SIGTERM ask the game to stop at its next ProcessMessage.
+void install_stop_signals();
+void remove_stop_signals();
+bool stop_signal_received();
+bool quit_requested();
+void clear_quit_request();
+
+// Turns the game's Windows-style names ("media\se\x.wav") into paths here.
+std::string local_path(const char* file);
+
+}  // namespace kit::detail

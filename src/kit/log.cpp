@@ -1,0 +1,60 @@
+// The kit's log: kept in memory, echoed on stderr, and in a windowed game
+// appended to the player's state folder so a report can include it.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "kit/kit_internal.h"
+
+namespace {
+
+std::vector<std::string> lines;
+
+std::filesystem::path log_file_path()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && *state == '/') return std::filesystem::path(state) / "torlune" / "torlune.log";
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/') return {};
+    return std::filesystem::path(home) / ".local" / "state" / "torlune" / "torlune.log";
+}
+
+// Best effort: a read-only home or a missing HOME must not stop the game.
+void append_to_file(const std::string& line)
+{
+    std::filesystem::path path = log_file_path();
+    if (path.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::app);
+    if (!out) return;
+    std::time_t now = std::time(nullptr);
+    char stamp[32] = "";
+    std::tm local{};
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    out << stamp << ' ' << line << '\n';
+}
+
+}  // namespace
+
+namespace kit {
+
+void log(const std::string& line)
+{
+    lines.push_back(line);
+    std::fprintf(stderr, "TORLUNE kit: %s\n", line.c_str());
+    const detail::kit_settings& s = detail::settings();
+    if (!s.headless && s.log_to_file) append_to_file(line);
+}
+
+const std::vector<std::string>& log_lines() { return lines; }
+
+}  // namespace kit
+
+int SetOutApplicationLogValidFlag(int enabled)
+{
+    kit::detail::settings().log_to_file = enabled != FALSE;
+    return 0;
+}

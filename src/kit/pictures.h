@@ -1,0 +1,18 @@
+// Loaded pictures and the textures drawn from them.
+#pragma once
+
+#include "kit/kit_internal.h"
+
+namespace kit::detail {
+
+// A picture ready to draw: the texture of its sheet in the wanted form and the
+// cell inside it (already mirrored when asked for a mirrored texture).
+struct picture_view {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect cell{};
+};
+
+// False for -1, 0 and unknown handles.
+bool find_picture(int handle, bool transparent, bool mirrored, picture_view& view);
+
+}  // namespace kit::detail

@@ -1,0 +1,12 @@
+// Fonts and drawn strings shared by the text calls and the debug overlay.
+#pragma once
+
+#include "kit/kit_internal.h"
+
+namespace kit::detail {
+
+// The font file for a face name; nullptr or "" asks for the Japanese-capable
+// sans-serif face. Empty when fontconfig finds nothing.
+std::string find_font_file(const char* face);
+
+}  // namespace kit::detail

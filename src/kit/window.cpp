@@ -1,0 +1,131 @@
+// The game window: it shows the back screen scaled with sharp pixels and black
+// bars, toggles borderless full screen, and pauses the game while minimised
+// or in the background. None of this changes what the game sees.
+#include "kit/kit_internal.h"
+
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* picture = nullptr;
+bool minimised = false;
+bool focused = true;  // a desktop without a window manager never sends focus
+
+bool display_runs_at_60_hz()
+{
+    SDL_DisplayMode mode;
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    return SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate == 60;
+}
+
+// Twice the game's size where the desktop has room for it.
+void starting_size(int& w, int& h)
+{
+    using namespace kit::detail;
+    SDL_Rect usable{};
+    bool roomy = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * screen_width &&
+                 usable.h >= 2 * screen_height + 64;
+    w = roomy ? 2 * screen_width : screen_width;
+    h = roomy ? 2 * screen_height : screen_height;
+}
+
+SDL_Renderer* make_renderer(bool vsync)
+{
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* made = SDL_CreateRenderer(window, -1, flags);
+    return made ? made : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void show(SDL_Surface* screen, bool paced)
+{
+    SDL_UpdateTexture(picture, nullptr, screen->pixels, screen->pitch);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);  // the drawable: HiDPI pixels
+    kit::screen_rect place = kit::letterbox(w, h);
+    SDL_Rect target{place.x, place.y, place.w, place.h};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, picture, nullptr, &target);
+    if (paced) kit::detail::wait_for_next_frame();
+    SDL_RenderPresent(renderer);
+}
+
+}  // namespace
+
+namespace kit::detail {
+
+bool open_window()
+{
+    int w = 0, h = 0;
+    starting_size(w, h);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!settings().windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(settings().caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) return false;
+    const bool vsync = display_runs_at_60_hz();
+    renderer = make_renderer(vsync);
+    if (renderer)
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+    if (!picture) {
+        close_window();
+        return false;
+    }
+    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+    minimised = false;
+    focused = true;
+    start_pacing(vsync);
+    return true;
+}
+
+void close_window()
+{
+    if (picture) SDL_DestroyTexture(picture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    picture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+}
+
+void present_window(SDL_Surface* screen)
+{
+    if (window && screen) show(screen, true);
+}
+
+bool window_paused() { return window && (minimised || !focused); }
+
+void handle_window_event(const SDL_Event& event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        focused = false;
+        release_all_keys();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focused = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        minimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        minimised = false;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // Paused games still repaint their last frame when uncovered or resized.
+        if (window && screen_surface()) show(screen_surface(), false);
+        break;
+    default:
+        break;
+    }
+}
+
+void toggle_fullscreen()
+{
+    if (!window) return;
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace kit::detail
