@@ -83,8 +83,16 @@ void moving(studio& s)
     heading(s, screen, t);
     std::vector<std::string> keys = t.all("key");
     for (size_t k = 0; k < keys.size(); ++k) key_row(s, screen, 96 + static_cast<int>(k) * 74, keys[k]);
-    const char* strips[] = {"media/player/player0.png", "media/player/player1.png", "media/player/player3.png"};
-    for (int n = 0; n < 3; ++n) place_sprite(screen, s.sprites.cell(strips[n], n + 1, 64, 64), 180 + n * 140, 390, 1);
+    const char* strips[] = {"media/player/player0.png", "media/player/player1.png", "media/player/player1.png"};
+    const int cells[] = {1, 3, 0};
+    // Speed lines above the dropping figure.
+    for (int k = 0; k < 3; ++k) screen.fill_rect(448 + k * 14, 300 - k % 2 * 6, 4, 16, with_alpha(s.colours("ice"), 160));
+    std::vector<std::string> labels = t.all("figure");
+    for (int n = 0; n < 3; ++n) {
+        place_sprite(screen, s.sprites.cell(strips[n], cells[n], 64, 64), 180 + n * 140, 362, 2);
+        if (n < static_cast<int>(labels.size()))
+            s.face.draw(screen, labels[n], 180 + n * 140, 426, {14, s.colours("ice"), s.colours("void"), 2, align::centre});
+    }
     s.save(screen, "media/op/control0.png");
 }
 

@@ -7,6 +7,8 @@ namespace {
 
 // A story page: a framed picture above, the text below.
 constexpr int frame_x = 40, frame_y = 24, pic_w = 280, pic_h = 150;
+// Where feet stand in a cave picture, in the picture's own screen pixels.
+constexpr int ground = 228;
 
 image page_art(studio& s, int which_mood, int seed)
 {
@@ -33,9 +35,10 @@ void finish_page(studio& s, const image& art, const std::function<void(image&)>&
     image screen(640, 480, p("void"));
     screen.vertical_gradient(0, 480, p("void"), p("night"));
     image picture = to_screen(art);
+    // Figures go onto the picture itself, so its frame clips them.
+    figures(picture);
     panel(screen, frame_x - 6, frame_y - 6, picture.width + 12, picture.height + 12, p("void"), p("rock0"), p("rock3"));
     draw(screen, picture, frame_x, frame_y);
-    figures(screen);
     const section& t = s.texts[key];
     caption(s, screen, t.get("ja"), t.get("en"), 320, frame_y + picture.height + 28, 22);
     s.save(screen, file);
@@ -64,15 +67,14 @@ void prologue_pages(studio& s)
         for (int n = 0; n < 7; ++n) falling_spark(art, p, 40 + n * 34, 30 + (n * 37) % 70, 16, n % 2 ? p("gold") : p("ice"));
         finish_page(s, art, [&](image& screen) {
             for (int n = 0; n < 3; ++n)
-                place_sprite(screen, sprites.cell("media/item/parts.png", n * 9 + 1, 64, 64), 150 + n * 170, 110 + (n % 2) * 40, 1);
+                place_sprite(screen, sprites.cell("media/item/parts.png", n * 9 + 1, 64, 64), 110 + n * 170, 86 + (n % 2) * 40, 1);
         }, "pro1", "media/pro/pro1.png");
     }
     {
         image art = page_art(s, 0, 61);
         finish_page(s, art, [&](image& screen) {
-            place_sprite(screen, sprites.cell("media/player/player0.png", 0, 64, 64), 250, 228, 2);
-            screen.fill_circle(400, 250, 54, with_alpha(p("sky"), 40));
-            place_sprite(screen, sprites.whole("media/item/air.png", 64, 64), 400, 244, 2);
+            place_sprite(screen, sprites.cell("media/player/player0.png", 0, 64, 64), 200, ground - 60, 2);
+            place_sprite(screen, sprites.whole("media/item/air.png", 64, 64), 360, ground - 64, 2);
         }, "pro2", "media/pro/pro2.png");
     }
     {
@@ -81,7 +83,7 @@ void prologue_pages(studio& s)
         crystals(art, mood(p, 2), 5, 6, 1);
         for (int n = 0; n < 3; ++n) falling_spark(art, p, 150 + n * 18, 120 + n % 2 * 4, 0, p("gold"));
         finish_page(s, art, [&](image& screen) {
-            place_sprite(screen, sprites.cell("media/player/player0.png", 0, 64, 64), 130, 296, 1);
+            place_sprite(screen, sprites.cell("media/player/player0.png", 0, 64, 64), 90, ground - 30, 1);
         }, "pro3", "media/pro/pro3.png");
     }
 }
@@ -94,19 +96,19 @@ void epilogue_pages(studio& s)
         image art = page_art(s, 2, 71);
         finish_page(s, art, [&](image& screen) {
             image boss = flipped_y(sprites.cell("media/enemy/boss1.png", 2, 128, 128));
-            place_sprite(screen, boss, 400, 230, 2);
-            for (int d = 0; d < 5; ++d) screen.fill_circle(300 + d * 50, 330 - d % 2 * 8, 16, with_alpha(p("rock3"), 150));
-            place_sprite(screen, sprites.cell("media/player/player2.png", 2, 64, 64), 130, 290, 2);
+            place_sprite(screen, boss, 360, ground - 100, 2);
+            for (int d = 0; d < 7; ++d) screen.fill_circle(240 + d * 40, ground - d % 2 * 6, 10 + d % 3 * 3, with_alpha(p("rock3"), 150));
+            place_sprite(screen, sprites.cell("media/player/player2.png", 2, 64, 64), 90, ground - 60, 2);
         }, "epi0", "media/epi/epi0.png");
     }
     {
         image art = page_art(s, 0, 72);
         finish_page(s, art, [&](image& screen) {
             for (int n = 0; n < 11; ++n) {
-                int x = 120 + n * 40, y = 250 - (n % 2) * 30 - (n > 2 && n < 8 ? 40 : 0);
+                int x = 80 + n * 40, y = ground - 14 - (n % 2) * 30 - (n > 2 && n < 8 ? 40 : 0);
                 place_sprite(screen, sprites.cell("media/item/parts.png", n * 3 % 31, 64, 64), x, y, 1);
             }
-            place_sprite(screen, sprites.cell("media/player/player1.png", 3, 64, 64), 320, 120, 2);
+            place_sprite(screen, sprites.cell("media/player/player1.png", 3, 64, 64), 280, 80, 2);
         }, "epi1", "media/epi/epi1.png");
     }
     {
@@ -114,9 +116,9 @@ void epilogue_pages(studio& s)
         image big(100, 40);
         ship(big, p, 50, 22, 0, false);
         finish_page(s, art, [&](image& screen) {
-            place_sprite(screen, scaled(big, 2), 370, 250, 2);
-            place_sprite(screen, sprites.cell("media/player/player0.png", 1, 64, 64), 140, 294, 2);
-            place_sprite(screen, sprites.cell("media/item/parts.png", 30, 64, 64), 230, 310, 1);
+            place_sprite(screen, scaled(big, 2), 340, ground - 70, 2);
+            place_sprite(screen, sprites.cell("media/player/player0.png", 1, 64, 64), 100, ground - 60, 2);
+            place_sprite(screen, sprites.cell("media/item/parts.png", 30, 64, 64), 190, ground - 24, 1);
         }, "epi2", "media/epi/epi2.png");
     }
     {

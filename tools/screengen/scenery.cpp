@@ -24,10 +24,10 @@ int smooth_noise(int x, int step, int amplitude, int seed)
 cave_mood mood(const palette& p, int which)
 {
     switch (which) {
-    case 1: return {p("void"), mix(p("moss"), p("deep"), 0.55f), p("deep"), mix(p("moss"), p("rock1"), 0.6f), p("rock0"), p("leaf")};
-    case 2: return {p("void"), mix(p("alarm"), p("planet0"), 0.65f), p("planet0"), mix(p("violet"), p("rock1"), 0.55f), p("rock0"), p("ember")};
-    case 3: return {p("void"), p("dusk"), p("night"), p("rock1"), p("rock0"), p("amber")};
-    default: return {p("void"), p("dusk"), p("deep"), mix(p("steel"), p("rock1"), 0.6f), p("rock0"), p("sky")};
+    case 0: return {p("void"), mix(p("earth2"), p("night"), 0.45f), p("earth0"), p("earth1"), p("rock0"), p("amber")};
+    case 1: return {p("void"), p("dusk"), p("deep"), mix(p("steel"), p("rock1"), 0.6f), p("rock0"), p("sky")};
+    case 2: return {p("void"), mix(p("alarm"), p("blood"), 0.6f), p("blood"), mix(p("violet"), p("rock1"), 0.55f), p("rock0"), p("ember")};
+    default: return {p("void"), p("dusk"), p("night"), p("rock1"), p("rock0"), p("amber")};
     }
 }
 
@@ -232,8 +232,9 @@ void tiny_explorer(image& art, const palette& p, int x, int y, int pose)
     art.fill_rect(x - 2, y - 9, 5, 4, p("suit"));
     art.fill_rect(x, y - 8, 2, 2, p("visor"));
     art.fill_rect(x - 3, y - 5, 7, 4, line);
-    art.fill_rect(x - 2, y - 5, 5, 3, p("suit"));
-    art.fill_rect(x - 4, y - 5, 2, 3, p("amber"));  // the air tank on the back
+    art.fill_rect(x - 2, y - 5, 5, 3, p("suit_orange"));
+    art.fill_rect(x - 2, y - 3, 5, 1, p("suit_shade"));
+    art.fill_rect(x - 4, y - 5, 2, 3, p("hull"));  // the air tank on the back
     switch (pose) {
     case 1:
         art.fill_rect(x - 4, y - 12, 1, 3, p("suit"));

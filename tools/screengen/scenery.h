@@ -13,7 +13,7 @@ int smooth_noise(int x, int step, int amplitude, int seed);
 struct cave_mood {
     rgba sky_top, sky_bottom, far, mid, near, glow;
 };
-// 0 the first caves (cool blue), 1 the deeper caves (green), 2 the spider's lair (violet and red), 3 the title.
+// 0 the first caves (warm earth), 1 the deeper caves (blue crystal), 2 the spider's lair (dark red), 3 the title.
 cave_mood mood(const palette& p, int which);
 
 void starfield(image& art, const palette& p, int seed, int count, int shift_x);

@@ -13,7 +13,7 @@ int entry_top(int entry) { return list_bottom - (entry + 1) * entry_h - entry * 
 image select_backdrop(studio& s)
 {
     image art = art_canvas(s.colours("void"));
-    cave_backdrop(art, mood(s.colours, 0), 77);
+    cave_backdrop(art, mood(s.colours, 3), 77);
     image screen = to_screen(art);
     screen.fill_rect(0, 0, 640, 480, with_alpha(s.colours("void"), 120));
     return screen;

@@ -1,0 +1,218 @@
+// The painted screens as the game will load them from its folder: sizes, transparency,
+// motion in the opening, overlays that keep out of each other's way, and the glyph sheet.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool loaded() const { return width > 0; }
+    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    int alpha(int x, int y) const { return at(x, y)[3]; }
+    int light(int x, int y) const { return (at(x, y)[0] * 30 + at(x, y)[1] * 59 + at(x, y)[2] * 11) / 100; }
+};
+
+picture load(const std::string& name)
+{
+    picture out;
+    std::string path = std::string(TORLUNE_GAME_DIR) + "/" + name;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return out;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    out.width = surface->w;
+    out.height = surface->h;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, out.width * 4,
+                    out.rgba.begin() + static_cast<long>(y) * out.width * 4);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+std::vector<std::string> numbered(const std::string& stem, int first, int last)
+{
+    std::vector<std::string> names;
+    for (int n = first; n <= last; ++n) names.push_back(stem + std::to_string(n) + ".png");
+    return names;
+}
+
+std::vector<std::string> select_pictures()
+{
+    std::vector<std::string> names;
+    for (int row = 1; row <= 3; ++row)
+        for (int entry = 1; entry <= row + 1; ++entry)
+            names.push_back("media/back/stage" + std::to_string(row) + "-" + std::to_string(entry) + ".png");
+    return names;
+}
+
+// Drawn by the game without transparency, so nothing may be see-through.
+std::vector<std::string> solid_pictures()
+{
+    std::vector<std::string> names = {"media/back/title.png", "media/back/clear.png"};
+    for (auto group : {select_pictures(), numbered("media/op/story", 1, 31), numbered("media/pro/pro", 0, 3),
+                       numbered("media/epi/epi", 0, 4)})
+        names.insert(names.end(), group.begin(), group.end());
+    return names;
+}
+
+// Drawn with transparency over the world, a background or black.
+std::vector<std::string> overlay_pictures()
+{
+    std::vector<std::string> names = {"media/back/title_font.png", "media/back/gameover.png",
+                                      "media/back/stageclear.png"};
+    for (auto group : {numbered("media/back/clear_font", 1, 4), numbered("media/op/control", 0, 3)})
+        names.insert(names.end(), group.begin(), group.end());
+    return names;
+}
+
+int count_where(const picture& p, int x0, int y0, int x1, int y1, bool (*test)(const picture&, int, int))
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += test(p, x, y) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(MediaScreens, EveryScreenPictureIsScreenSized)
+{
+    std::vector<std::string> names = solid_pictures();
+    std::vector<std::string> overlays = overlay_pictures();
+    names.insert(names.end(), overlays.begin(), overlays.end());
+    ASSERT_EQ(names.size(), 62u);
+    for (const std::string& name : names) {
+        picture p = load(name);
+        ASSERT_TRUE(p.loaded()) << name << " is missing or unreadable";
+        EXPECT_EQ(p.width, 640) << name;
+        EXPECT_EQ(p.height, 480) << name;
+    }
+}
+
+TEST(MediaScreens, PicturesShownWithoutTransparencyAreSolid)
+{
+    for (const std::string& name : solid_pictures()) {
+        picture p = load(name);
+        ASSERT_TRUE(p.loaded()) << name;
+        EXPECT_EQ(count_where(p, 0, 0, p.width, p.height, [](const picture& q, int x, int y) { return q.alpha(x, y) < 255; }), 0)
+            << name << " has see-through pixels";
+    }
+}
+
+TEST(MediaScreens, OverlaysAreClearAroundTheirWords)
+{
+    for (const std::string& name : overlay_pictures()) {
+        picture p = load(name);
+        ASSERT_TRUE(p.loaded()) << name;
+        int clear = count_where(p, 0, 0, p.width, p.height, [](const picture& q, int x, int y) { return q.alpha(x, y) == 0; });
+        int solid = count_where(p, 0, 0, p.width, p.height, [](const picture& q, int x, int y) { return q.alpha(x, y) == 255; });
+        EXPECT_GT(clear, p.width * p.height / 4) << name << " hides too much of what lies under it";
+        EXPECT_GT(solid, 500) << name << " shows almost nothing";
+    }
+}
+
+TEST(MediaScreens, ConsecutiveStoryPicturesMove)
+{
+    picture previous = load("media/op/story1.png");
+    ASSERT_TRUE(previous.loaded());
+    for (int n = 2; n <= 31; ++n) {
+        picture next = load("media/op/story" + std::to_string(n) + ".png");
+        ASSERT_TRUE(next.loaded()) << n;
+        ASSERT_EQ(next.rgba.size(), previous.rgba.size());
+        int changed = 0;
+        for (size_t i = 0; i < next.rgba.size(); i += 4)
+            changed += std::equal(&next.rgba[i], &next.rgba[i] + 3, &previous.rgba[i]) ? 0 : 1;
+        EXPECT_GT(changed, 640 * 480 / 200) << "story" << n - 1 << " and story" << n << " look the same";
+        previous = next;
+    }
+}
+
+TEST(MediaScreens, EndingOverlaysDoNotCoverEachOther)
+{
+    std::vector<picture> words;
+    for (const std::string& name : numbered("media/back/clear_font", 1, 4)) {
+        words.push_back(load(name));
+        ASSERT_TRUE(words.back().loaded()) << name;
+    }
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            int covering = 0;
+            for (const picture& w : words) covering += w.alpha(x, y) > 0 ? 1 : 0;
+            ASSERT_LE(covering, 1) << "two ending overlays meet at (" << x << ", " << y << ")";
+        }
+}
+
+TEST(MediaScreens, GlyphSheetHoldsLightAsciiOnBlack)
+{
+    picture sheet = load("fonts.jpg");
+    ASSERT_TRUE(sheet.loaded());
+    ASSERT_EQ(sheet.width, 16 * 32);
+    ASSERT_EQ(sheet.height, 8 * 48);
+    auto lit = [](const picture& q, int x, int y) { return q.light(x, y) > 160; };
+    auto not_dark = [](const picture& q, int x, int y) { return q.light(x, y) > 40; };
+    struct { int code; bool inked; } cells[] = {{0, false}, {' ', false}, {127, false}, {'A', true}, {'z', true}, {'0', true}, {'#', true}};
+    for (const auto& c : cells) {
+        int x = c.code % 16 * 32, y = c.code / 16 * 48;
+        if (c.inked) EXPECT_GT(count_where(sheet, x, y, x + 32, y + 48, lit), 40) << "cell " << c.code;
+        else EXPECT_EQ(count_where(sheet, x, y, x + 32, y + 48, not_dark), 0) << "cell " << c.code;
+    }
+    // Glyphs differ from each other, so the cells are not one picture repeated.
+    int differing = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 32; ++x)
+            differing += std::abs(sheet.light('A' % 16 * 32 + x, 'A' / 16 * 48 + y) - sheet.light('B' % 16 * 32 + x, 'B' / 16 * 48 + y)) > 100;
+    EXPECT_GT(differing, 20);
+}
+
+TEST(MediaScreens, GameWrittenTextsLandOnQuietGround)
+{
+    // The parts count in yellow from (265, 241); the title's orange prompt around (320, 300).
+    struct { std::string name; int x0, y0, x1, y1, limit; } dark_areas[] = {
+        {"media/back/stage1-1.png", 265, 241, 460, 260, 60},
+        {"media/back/stage2-1.png", 265, 241, 460, 260, 60},
+        {"media/back/stage3-1.png", 265, 241, 460, 260, 60},
+    };
+    for (const auto& area : dark_areas) {
+        picture p = load(area.name);
+        ASSERT_TRUE(p.loaded()) << area.name;
+        int limit = area.limit;
+        int bright = 0;
+        for (int y = area.y0; y < area.y1; ++y)
+            for (int x = area.x0; x < area.x1; ++x) bright += p.light(x, y) > limit;
+        EXPECT_EQ(bright, 0) << area.name << ": the game's yellow count would not read there";
+    }
+    picture title = load("media/back/title.png");
+    ASSERT_TRUE(title.loaded());
+    long sum = 0;
+    for (int y = 292; y < 308; ++y)
+        for (int x = 184; x < 456; ++x) sum += title.light(x, y);
+    EXPECT_LT(sum / (16 * 272), 90) << "the title's prompt needs dark ground";
+    // The ending's blue parts count at (320, 400) needs a pale plate under it.
+    picture ending = load("media/back/clear.png");
+    ASSERT_TRUE(ending.loaded());
+    for (int x = 250; x < 390; x += 10) EXPECT_GT(ending.light(x, 400), 170) << "x " << x;
+}
+
+TEST(MediaScreens, StageSelectMarksTheChosenEntry)
+{
+    // Each picture of a row shows a different entry chosen, so no two of a row are alike.
+    for (int row = 1; row <= 3; ++row)
+        for (int a = 1; a <= row + 1; ++a)
+            for (int b = a + 1; b <= row + 1; ++b) {
+                picture pa = load("media/back/stage" + std::to_string(row) + "-" + std::to_string(a) + ".png");
+                picture pb = load("media/back/stage" + std::to_string(row) + "-" + std::to_string(b) + ".png");
+                ASSERT_TRUE(pa.loaded() && pb.loaded());
+                EXPECT_NE(pa.rgba, pb.rgba) << "row " << row << " entries " << a << " and " << b;
+            }
+}
