@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "enemy/enemy.h"
+#include "enemy/kinds.h"
 #include "item/item.h"
 #include "player/bullet.h"
 #include "player/player.h"
@@ -94,6 +95,9 @@ TEST(RunnerDump, TheWorldListsItsItemsEnemiesAndShots)
     current_world->items.push_back(std::make_unique<bombe_small>(1.5f, 2.5f));
     current_world->enemies.push_back(std::make_unique<plain_enemy>());
     current_world->enemies.back()->life = 77;
+    auto blossom = std::make_unique<flower>(32.0f, 32.0f);
+    blossom->shot_timer = 12;
+    current_world->enemies.push_back(std::move(blossom));
     current_world->enemy_bullets.push_back(bullet{5.0f, 6.0f, 0.5f, 1});
     current_world->parts_left = 4;
     std::string line = state_dump_line(0, {});
@@ -106,7 +110,8 @@ TEST(RunnerDump, TheWorldListsItsItemsEnemiesAndShots)
         << line;
     EXPECT_TRUE(contains(line, "\"enemies\":[{\"kind\":0,\"x\":100.25,\"y\":200.5,\"life\":77,"))
         << line;
-    EXPECT_FALSE(contains(line, "shot_timer")) << line;
+    EXPECT_TRUE(contains(line, "\"on_screen\":false,\"vx\":0,\"vy\":0},{\"kind\":4,")) << line;
+    EXPECT_TRUE(contains(line, "\"vx\":0,\"vy\":0,\"shot_timer\":12}]")) << line;
     EXPECT_TRUE(contains(line, "\"enemy_bullets\":[{\"kind\":1,\"x\":5,\"y\":6,\"angle\":0.5}]"))
         << line;
 }

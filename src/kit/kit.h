@@ -126,6 +126,9 @@ void clear_debug_lines();
 std::uint32_t screen_pixel(int x, int y);
 bool save_screen_png(const std::string& path);
 
+// Stops every play of every sound (tests start from silence).
+void stop_all_sounds();
+
 // Offline mix for tests: renders `frames` stereo 16-bit frames at 44100 Hz of
 // whatever is playing into `out` (2 * frames samples), advancing playback.
 void mix_audio(std::int16_t* out, int frames);

@@ -102,6 +102,13 @@ void mixer_stop(int index)
         for (voice& v : s->voices) v.playing = false;
 }
 
+void mixer_stop_all()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    for (sound& s : sounds)
+        for (voice& v : s.voices) v.playing = false;
+}
+
 void mixer_clear()
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -128,5 +135,7 @@ void mixer_mix(std::int16_t* out, int frames)
 namespace kit {
 
 void mix_audio(std::int16_t* out, int frames) { detail::mixer_mix(out, frames); }
+
+void stop_all_sounds() { detail::mixer_stop_all(); }
 
 }  // namespace kit

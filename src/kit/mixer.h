@@ -15,6 +15,7 @@ void mixer_set_samples(int sound, std::shared_ptr<const pcm> samples);
 void mixer_set_loop_frame(int sound, long long frame);
 void mixer_play(int sound, bool looping);  // restarts the oldest play when all buffers play
 void mixer_stop(int sound);                // every play of the sound
+void mixer_stop_all();
 void mixer_clear();
 void mixer_mix(std::int16_t* out, int frames);
 

@@ -157,6 +157,20 @@ void draw_line(int x0, int y0, int x1, int y1, rgba c, canvas& target) {
     }
 }
 
+// Fills the pixels whose centres lie inside the triangle, edges included.
+void draw_triangle(double x0, double y0, double x1, double y1, double x2, double y2, rgba c, canvas& target) {
+    auto side = [](double ax, double ay, double bx, double by, double px, double py) {
+        return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    };
+    int left = static_cast<int>(std::floor(std::min({x0, x1, x2}))), right = static_cast<int>(std::ceil(std::max({x0, x1, x2})));
+    int top = static_cast<int>(std::floor(std::min({y0, y1, y2}))), bottom = static_cast<int>(std::ceil(std::max({y0, y1, y2})));
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            double a = side(x0, y0, x1, y1, x, y), b = side(x1, y1, x2, y2, x, y), d = side(x2, y2, x0, y0, x, y);
+            if ((a >= 0 && b >= 0 && d >= 0) || (a <= 0 && b <= 0 && d <= 0)) blend_pixel(target, x, y, c);
+        }
+}
+
 void draw_step(const step_words& s, frame_state& st);
 
 void run_step(const std::string& line, frame_state& st) {
@@ -170,7 +184,16 @@ void run_step(const std::string& line, frame_state& st) {
     for (int i = 0; i < repeats; ++i) {
         if (s.has("times")) st.vars["i"] = i;
         if (s.has("if") && st.num(s.option("if", "1")) == 0) continue;
-        draw_step(s, st);
+        if (!s.has("under")) {
+            draw_step(s, st);
+            continue;
+        }
+        // under: the step paints only where nothing is yet (glows behind a figure).
+        canvas layer(st.target.width, st.target.height);
+        frame_state behind{st.lib, layer, st.vars};
+        draw_step(s, behind);
+        for (size_t p = 0; p < layer.pixels.size(); ++p)
+            if (st.target.pixels[p].a == 0) st.target.pixels[p] = layer.pixels[p];
     }
 }
 
@@ -196,6 +219,15 @@ void draw_step(const step_words& s, frame_state& st) {
         for (int py = static_cast<int>(std::floor(cy - r)); py <= static_cast<int>(std::ceil(cy + r)); ++py)
             for (int px = static_cast<int>(std::floor(cx - r)); px <= static_cast<int>(std::ceil(cx + r)); ++px)
                 if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r) blend_pixel(st.target, px, py, c);
+    } else if (s.command == "hole") {
+        double cx = st.num(a.at(0)), cy = st.num(a.at(1)), r = st.num(a.at(2));
+        for (int py = static_cast<int>(std::floor(cy - r)); py <= static_cast<int>(std::ceil(cy + r)); ++py)
+            for (int px = static_cast<int>(std::floor(cx - r)); px <= static_cast<int>(std::ceil(cx + r)); ++px)
+                if ((px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r && st.target.inside(px, py))
+                    st.target.at(px, py) = {};
+    } else if (s.command == "tri") {
+        draw_triangle(st.num(a.at(0)), st.num(a.at(1)), st.num(a.at(2)), st.num(a.at(3)), st.num(a.at(4)),
+                      st.num(a.at(5)), st.colour(a.at(6)), st.target);
     } else if (s.command == "outline") outline(st.target, st.colour(a.at(0)));
     else throw std::runtime_error("unknown step " + s.command);
 }

@@ -1,8 +1,10 @@
 #include "replay/enemy_extras.h"
 
-#include "enemy/enemy.h"
+#include "enemy/kinds.h"
 
-bool flower_shot_timer(const enemy&, int&)
+bool flower_shot_timer(const enemy& e, int& shot_timer)
 {
-    return false;
+    const flower* f = dynamic_cast<const flower*>(&e);
+    if (f) shot_timer = f->shot_timer;
+    return f != nullptr;
 }

@@ -317,11 +317,13 @@ Score read_score(const std::string& path) {
         parse_part(voice, score, macros);
         score.end_tick = std::max(score.end_tick, voice.end_tick);
     }
-    for (auto& voice : score.voices)
-        if (voice.end_tick != score.end_tick && !voice.events.empty())
-            throw SourceError(path + ": voice " + voice.name + " ends at bar " +
-                              std::to_string(static_cast<double>(voice.end_tick) / score.bar_ticks()) + ", the score at bar " +
-                              std::to_string(static_cast<double>(score.end_tick) / score.bar_ticks()));
+    std::string lengths;
+    bool uneven = false;
+    for (auto& voice : score.voices) {
+        lengths += " " + voice.name + "=" + std::to_string(static_cast<double>(voice.end_tick) / score.bar_ticks());
+        uneven = uneven || (voice.end_tick != score.end_tick && !voice.events.empty());
+    }
+    if (uneven) throw SourceError(path + ": the voices end at different bars:" + lengths);
     if (score.end_tick % score.bar_ticks() != 0) throw SourceError(path + ": the score does not end on a bar line");
     if (score.loop_bar * score.bar_ticks() >= score.end_tick) throw SourceError(path + ": loop bar past the end");
     return score;

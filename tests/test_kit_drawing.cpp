@@ -1,0 +1,231 @@
+// Drawing through the kit, checked pixel by pixel on the headless back screen.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+#include "kit/kit.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr std::uint32_t red = 0xff0000, green = 0x00ff00, blue = 0x0000ff, white = 0xffffff, black = 0;
+
+// A fixture picture painted pixel by pixel with 0xAARRGGBB; saved as PNG with
+// an alpha channel, or as 24-bit BMP without one.
+int make_picture(const std::string& name, int w, int h, bool alpha, std::function<std::uint32_t(int, int)> paint)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x] = paint(x, y);
+    std::string path = test_temp_dir() + "/" + name;
+    if (alpha) {
+        IMG_SavePNG(s, path.c_str());
+    } else {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_SaveBMP(rgb, path.c_str());
+        SDL_FreeSurface(rgb);
+    }
+    SDL_FreeSurface(s);
+    return LoadGraph(path.c_str());
+}
+
+std::uint32_t opaque(std::uint32_t rgb) { return 0xff000000u | rgb; }
+
+// Left half red, right half blue: shows turns and mirrors.
+int halves_picture()
+{
+    static int handle = make_picture("halves.png", 16, 16, true,
+                                     [](int x, int) { return opaque(x < 8 ? red : blue); });
+    return handle;
+}
+
+class KitDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensure_headless_kit();
+        ClearDrawScreen();
+    }
+    void TearDown() override
+    {
+        SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+        SetDrawBright(255, 255, 255);
+    }
+};
+
+int channel(std::uint32_t pixel, int shift) { return int(pixel >> shift & 0xff); }
+
+}  // namespace
+
+TEST_F(KitDrawing, BlendOpacityScalesThePicture)
+{
+    int h = make_picture("white.bmp", 8, 8, false, [](int, int) { return white; });
+    ASSERT_GT(h, 0);
+    for (int opacity : {0, 64, 128, 200, 255, 300}) {
+        ClearDrawScreen();
+        SetDrawBlendMode(DX_BLENDMODE_ALPHA, opacity);
+        DrawGraph(10, 10, h, FALSE);
+        int expected = std::min(opacity, 255);
+        EXPECT_NEAR(channel(kit::screen_pixel(12, 12), 8), expected, 2) << "opacity " << opacity;
+    }
+}
+
+TEST_F(KitDrawing, BrightTintsPicturesAndBoxes)
+{
+    int h = make_picture("white2.bmp", 8, 8, false, [](int, int) { return white; });
+    SetDrawBright(255, 128, 0);
+    DrawGraph(0, 0, h, TRUE);
+    DrawBox(20, 0, 28, 8, GetColor(255, 255, 255), TRUE);
+    for (int x : {4, 24}) {
+        std::uint32_t p = kit::screen_pixel(x, 4);
+        EXPECT_EQ(channel(p, 16), 255);
+        EXPECT_NEAR(channel(p, 8), 128, 1);
+        EXPECT_EQ(channel(p, 0), 0);
+    }
+}
+
+TEST_F(KitDrawing, QuarterTurnIsClockwise)
+{
+    DrawRotaGraph(100, 100, 1.0, M_PI / 2, halves_picture(), TRUE);
+    EXPECT_EQ(kit::screen_pixel(100, 95), red);   // the left half is now on top
+    EXPECT_EQ(kit::screen_pixel(100, 105), blue);
+}
+
+TEST_F(KitDrawing, MirrorsSwapLeftAndRight)
+{
+    DrawTurnGraphF(0.0f, 0.0f, halves_picture(), TRUE);
+    DrawRotaGraphF(50.0f, 8.0f, 1.0, 0.0, halves_picture(), TRUE, TRUE);
+    DrawRotaGraphF(100.0f, 8.0f, 2.0, 0.0, halves_picture(), TRUE, TRUE);
+    for (int left : {0, 42, 84}) {
+        int width = left == 84 ? 32 : 16;
+        EXPECT_EQ(kit::screen_pixel(left + 2, 4), blue) << left;
+        EXPECT_EQ(kit::screen_pixel(left + width - 3, 4), red) << left;
+    }
+}
+
+TEST_F(KitDrawing, TransparencyLeavesOutAlphaOrBlack)
+{
+    // With an alpha channel the invisible half is red; without one it is black.
+    int with_alpha = make_picture("alpha.png", 16, 8, true, [](int x, int) { return x < 8 ? red : opaque(green); });
+    int without = make_picture("keyed.bmp", 16, 8, false, [](int x, int) { return x < 8 ? black : green; });
+    struct {
+        int handle, transparent;
+        std::uint32_t left;
+    } cases[] = {{with_alpha, TRUE, blue}, {with_alpha, FALSE, red}, {without, TRUE, blue}, {without, FALSE, black}};
+    for (auto& c : cases) {
+        ClearDrawScreen();
+        DrawBox(0, 0, 40, 40, GetColor(0, 0, 255), TRUE);
+        DrawGraph(4, 4, c.handle, c.transparent);
+        EXPECT_EQ(kit::screen_pixel(6, 6), c.left) << c.handle << " " << c.transparent;
+        EXPECT_EQ(kit::screen_pixel(16, 6), green);
+    }
+}
+
+TEST_F(KitDrawing, BoxFillsOrOutlinesUpToItsFarCorner)
+{
+    DrawBox(10, 10, 20, 15, GetColor(0, 255, 0), TRUE);
+    DrawBox(30, 10, 40, 20, GetColor(255, 0, 0), FALSE);
+    EXPECT_EQ(kit::screen_pixel(10, 10), green);
+    EXPECT_EQ(kit::screen_pixel(19, 14), green);
+    EXPECT_EQ(kit::screen_pixel(20, 14), black);
+    EXPECT_EQ(kit::screen_pixel(19, 15), black);
+    EXPECT_EQ(kit::screen_pixel(30, 15), red);
+    EXPECT_EQ(kit::screen_pixel(35, 15), black);
+}
+
+TEST_F(KitDrawing, HalfOpaqueBlackBoxDarkens)
+{
+    DrawBox(0, 0, 10, 10, GetColor(200, 200, 200), TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 128);
+    DrawBox(0, 0, 10, 10, GetColor(0, 0, 0), TRUE);
+    EXPECT_NEAR(channel(kit::screen_pixel(5, 5), 0), 100, 2);
+}
+
+TEST_F(KitDrawing, FractionalPositionsLeftOfZeroAreFloored)
+{
+    int h = make_picture("green8.bmp", 8, 8, false, [](int, int) { return green; });
+    DrawGraphF(-0.5f, -0.5f, h, FALSE);  // covers -1..6, not 0..7
+    EXPECT_EQ(kit::screen_pixel(6, 6), green);
+    EXPECT_EQ(kit::screen_pixel(7, 3), black);
+    EXPECT_EQ(kit::screen_pixel(3, 7), black);
+}
+
+TEST_F(KitDrawing, ModiGraphStretchesToItsCorners)
+{
+    const std::uint32_t colours[4] = {red, green, blue, white};
+    int h = make_picture("quad.png", 2, 2, true, [&](int x, int y) { return opaque(colours[y * 2 + x]); });
+    DrawModiGraph(0, 0, 64, 0, 64, 64, 0, 64, h, FALSE);
+    EXPECT_EQ(kit::screen_pixel(10, 10), red);
+    EXPECT_EQ(kit::screen_pixel(53, 10), green);
+    EXPECT_EQ(kit::screen_pixel(10, 53), blue);
+    EXPECT_EQ(kit::screen_pixel(53, 53), white);
+    EXPECT_EQ(kit::screen_pixel(65, 10), black);
+    DrawExtendGraphF(100.0f, 0.0f, 132.0f, 32.0f, h, FALSE);
+    EXPECT_EQ(kit::screen_pixel(128, 28), white);
+    EXPECT_EQ(kit::screen_pixel(133, 28), black);
+}
+
+TEST_F(KitDrawing, HugeZoomIsClippedAndCheap)
+{
+    // Quadrants of a full-screen picture; zoomed 30 times about the centre.
+    const std::uint32_t colours[4] = {red, green, blue, white};
+    int h = make_picture("screen.png", 640, 480, true,
+                         [&](int x, int y) { return opaque(colours[(y >= 240) * 2 + (x >= 320)]); });
+    auto start = std::chrono::steady_clock::now();
+    DrawRotaGraphF(320.0f, 240.0f, 30.0, 0.0, h, TRUE, FALSE);
+    std::uint32_t top_left = kit::screen_pixel(300, 220);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(top_left, red);
+    EXPECT_EQ(kit::screen_pixel(340, 220), green);
+    EXPECT_EQ(kit::screen_pixel(300, 260), blue);
+    EXPECT_EQ(kit::screen_pixel(340, 260), white);
+    EXPECT_LT(ms, 60.0);
+}
+
+TEST_F(KitDrawing, BadHandlesDrawNothing)
+{
+    int h = make_picture("green_bad.bmp", 8, 8, false, [](int, int) { return green; });
+    for (int bad : {-1, 0, h + 100000}) {
+        DrawGraph(0, 0, bad, FALSE);
+        DrawRotaGraphF(20.0f, 20.0f, 2.0, 1.0, bad, TRUE);
+        DrawModiGraph(0, 0, 64, 0, 64, 64, 0, 64, bad, FALSE);
+    }
+    for (int x = 0; x < 64; x += 3) ASSERT_EQ(kit::screen_pixel(x, x / 2), black);
+}
+
+TEST_F(KitDrawing, DivGraphCutsCellsRowByRow)
+{
+    // 3 across, 2 down, cells 4 x 4: cell n is painted with colour n + 1.
+    std::string path = test_temp_dir() + "/sheet.png";
+    const std::uint32_t colours[6] = {red, green, blue, white, 0x808080, 0xffff00};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x] =
+                opaque(colours[y / 4 * 3 + x / 4]);
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    int cells[6] = {};
+    ASSERT_EQ(LoadDivGraph(path.c_str(), 6, 3, 2, 4, 4, cells), 0);
+    for (int i = 0; i < 6; ++i) {
+        DrawGraph(i * 10, 0, cells[i], FALSE);
+        EXPECT_EQ(kit::screen_pixel(i * 10 + 1, 1), colours[i]) << i;
+    }
+}
+
+TEST_F(KitDrawing, MissingPictureGivesMinusOneAndALogLine)
+{
+    EXPECT_EQ(LoadGraph("media/back/no_such_picture.png"), -1);
+    ASSERT_FALSE(kit::log_lines().empty());
+    EXPECT_NE(kit::log_lines().back().find("media/back/no_such_picture.png"), std::string::npos);
+    int cells[3] = {7, 7, 7};
+    EXPECT_EQ(LoadDivGraph("media\\enemy\\none.png", 3, 3, 1, 64, 64, cells), -1);
+    EXPECT_NE(kit::log_lines().back().find("media/enemy/none.png"), std::string::npos);
+    for (int c : cells) EXPECT_EQ(c, -1);
+}

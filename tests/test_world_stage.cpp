@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "enemy/enemy.h"
+#include "player/player.h"
+#include "shell/input.h"
+#include "test_support.h"
+#include "world/stage.h"
+#include "world/world.h"
+
+namespace {
+
+// A walled map of the given size; `extra` cells (column, row, value) inside.
+std::string map_text(int columns, int rows, std::vector<std::array<int, 3>> extra = {})
+{
+    std::vector<std::vector<int>> grid(rows, std::vector<int>(columns, 0));
+    for (int c = 0; c < columns; ++c) grid[0][c] = grid[rows - 1][c] = 1;
+    for (int r = 0; r < rows; ++r) grid[r][0] = grid[r][columns - 1] = 1;
+    for (auto [c, r, v] : extra) grid[r][c] = v;
+    std::string text;
+    for (const auto& row : grid) {
+        for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "," : "") + std::to_string(row[i]);
+        text += "\n";
+    }
+    return text;
+}
+
+class Stages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensure_headless_kit();
+        std::memset(key_down, 0, sizeof key_down);
+        std::memset(pad_down, 0, sizeof pad_down);
+        stick_x = 0;
+        home = std::filesystem::current_path();
+        folder = test_temp_dir() + "/stages";
+        write_fixture("stages/media/stage/stage1.csv", map_text(12, 31));
+        write_fixture("stages/media/stage/stage2.csv", map_text(12, 31, {{5, 10, 12}}));
+        write_fixture("stages/media/stage/stage3.csv", map_text(34, 20));
+        std::filesystem::current_path(folder);
+        current_world.reset();
+        boss_defeated = false;
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(home);
+        current_world.reset();
+        boss_defeated = false;
+    }
+    std::filesystem::path home;
+    std::string folder;
+};
+
+TEST_F(Stages, AStageWithoutPartsIsClearedBeforeAnythingMoves)
+{
+    stage s(0);
+    ASSERT_TRUE(s.loaded());
+    EXPECT_FLOAT_EQ(player.x, 64);
+    EXPECT_FLOAT_EQ(player.y, 1792);
+    EXPECT_EQ(current_world->parts_left, 0);
+    EXPECT_EQ(s.update(), 1);
+    EXPECT_EQ(s.frame_count, 0);
+    EXPECT_EQ(player.frame_count, 0) << "the world was not updated";
+}
+
+TEST_F(Stages, RunsUntilTheAirIsGone)
+{
+    stage s(1);
+    ASSERT_TRUE(s.loaded());
+    EXPECT_EQ(current_world->parts_left, 1);
+    EXPECT_EQ(s.update(), 0);
+    EXPECT_EQ(s.frame_count, 1);
+    EXPECT_EQ(player.frame_count, 1);
+    EXPECT_FLOAT_EQ(player.x, 96) << "the first update moves the start to the clamp";
+
+    player.air = 0;
+    EXPECT_EQ(s.update(), -1);
+    EXPECT_EQ(player.state, dying);
+    EXPECT_EQ(s.frame_count, 1);
+    EXPECT_EQ(player.frame_count, 1);
+}
+
+TEST_F(Stages, DestroyingTheStageReleasesItsWorld)
+{
+    {
+        stage s(0);
+        ASSERT_TRUE(current_world);
+    }
+    EXPECT_FALSE(current_world);
+}
+
+TEST_F(Stages, AStageWhoseFileIsMissingIsNotPlayed)
+{
+    std::filesystem::current_path(test_temp_dir());
+    player = player_record{};
+    player.x = 500;
+    stage s(0);
+    EXPECT_FALSE(s.loaded());
+    EXPECT_FALSE(current_world);
+    EXPECT_FLOAT_EQ(player.x, 500) << "no start-of-stage reset";
+}
+
+TEST_F(Stages, TheLairIsNotClearedWhileTheSpiderHasNotDroppedItsParts)
+{
+    bossStage lair;
+    ASSERT_TRUE(lair.loaded());
+    ASSERT_TRUE(lair.boss_in_world());
+    EXPECT_FLOAT_EQ(player.x, 320);
+    EXPECT_FLOAT_EQ(player.y, 960);
+    EXPECT_EQ(current_world->parts_left, 0);
+    EXPECT_EQ(lair.update(), 0);
+    EXPECT_EQ(lair.frame_count, 1);
+
+    boss_defeated = true;
+    EXPECT_EQ(lair.update(), 1);
+    EXPECT_EQ(lair.frame_count, 2) << "the lair counts the frame in which it ends";
+}
+
+TEST_F(Stages, TheSpidersDefeatGivesFreeAirAndItsRemovalIsNoticed)
+{
+    bossStage lair;
+    ASSERT_TRUE(lair.boss_in_world());
+    auto& foes = current_world->enemies;
+    auto boss = std::find_if(foes.begin(), foes.end(),
+                             [&](const auto& foe) { return foe->serial == lair.boss_serial; });
+    ASSERT_NE(boss, foes.end());
+    (*boss)->life = 0;
+    lair.update();
+    EXPECT_TRUE(player.infinite_air);
+
+    player.infinite_air = false;
+    foes.erase(std::find_if(foes.begin(), foes.end(),
+                            [&](const auto& foe) { return foe->serial == lair.boss_serial; }));
+    EXPECT_FALSE(lair.boss_in_world());
+    lair.update();
+    EXPECT_FALSE(player.infinite_air) << "a removed boss is never read";
+}
+
+}  // namespace

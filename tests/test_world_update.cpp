@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "enemy/enemy.h"
+#include "player/bullet.h"
+#include "player/player.h"
+#include "shell/input.h"
+#include "test_support.h"
+#include "world/world.h"
+
+namespace {
+
+// An enemy that stands still and counts its updates; it can breed once.
+class dummy : public enemy {
+public:
+    dummy(float x, float y, int* updates = nullptr) : enemy(0, x, y), updates(updates) {}
+    void update() override
+    {
+        if (updates) ++*updates;
+        if (breed) {
+            breed = false;
+            current_world->enemies.push_back(std::make_unique<dummy>(x + 640, y, updates));
+        }
+    }
+    void draw() override {}
+    int* updates;
+    bool breed = false;
+};
+
+// An open 12 x 12 room inside a ring of walls.
+stage_grid room()
+{
+    stage_grid grid(12, std::vector<int>(12, 0));
+    for (int i = 0; i < 12; ++i) grid[0][i] = grid[11][i] = grid[i][0] = grid[i][11] = cell_wall;
+    return grid;
+}
+
+class WorldUpdate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensure_headless_kit();
+        std::memset(key_down, 0, sizeof key_down);
+        std::memset(pad_down, 0, sizeof pad_down);
+        stick_x = 0;
+        current_world = std::make_unique<world>(room(), 0);
+        player = player_record{};
+        player.x = 352;
+        player.y = 352;
+    }
+    void TearDown() override { current_world.reset(); }
+
+    dummy& add(float x, float y, int* updates = nullptr)
+    {
+        current_world->enemies.push_back(std::make_unique<dummy>(x, y, updates));
+        return static_cast<dummy&>(*current_world->enemies.back());
+    }
+};
+
+TEST_F(WorldUpdate, ALivingEnemyPushesAlongTheShallowerOverlapAndCostsAir)
+{
+    add(352 + 50, 352 + 10);
+    current_world->update_world();
+    EXPECT_FLOAT_EQ(player.x, 352 - 14);
+    EXPECT_EQ(player.air, 1000 - enemy_kinds[0].contact_damage);
+}
+
+TEST_F(WorldUpdate, EqualOverlapsPushUpWhenCentresMeet)
+{
+    add(352, 352);
+    current_world->update_world();
+    // Pushed up by 64, then one frame of gravity.
+    EXPECT_NEAR(player.y, 352 - 64 + 0.1f, 1e-4);
+    EXPECT_FLOAT_EQ(player.x, 352);
+}
+
+TEST_F(WorldUpdate, TouchingExactlyAtTheHalfSizeSumIsNoContact)
+{
+    add(352 + 64, 352);
+    current_world->update_world();
+    EXPECT_EQ(player.air, 1000);
+    EXPECT_FLOAT_EQ(player.x, 352);
+}
+
+TEST_F(WorldUpdate, ADyingEnemyNeitherHurtsNorPushesButStillUpdates)
+{
+    int updates = 0;
+    add(352 + 50, 352 + 10, &updates).life = 0;
+    current_world->update_world();
+    EXPECT_EQ(player.air, 1000);
+    EXPECT_FLOAT_EQ(player.x, 352);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(WorldUpdate, UnlimitedAirStillPushes)
+{
+    player.infinite_air = true;
+    add(352 - 50, 352 - 10);
+    current_world->update_world();
+    EXPECT_FLOAT_EQ(player.x, 352 + 14);
+    EXPECT_EQ(player.air, 1000);
+}
+
+TEST_F(WorldUpdate, SeveralContactsStartFromTheSamePositionAndAllHurt)
+{
+    add(352 + 50, 352 + 10);  // would push left by 14
+    add(352 - 40, 352 + 10);  // pushes right by 24, and comes last
+    current_world->update_world();
+    EXPECT_FLOAT_EQ(player.x, 352 + 24);
+    EXPECT_EQ(player.air, 1000 - 2 * enemy_kinds[0].contact_damage);
+}
+
+TEST_F(WorldUpdate, FinishedEnemiesGoAndNewcomersAreReachedInTheSameWalk)
+{
+    int updates = 0;
+    add(200, 200, &updates).death_timer = 0;
+    add(200, 300, &updates).breed = true;
+    current_world->update_world();
+    EXPECT_EQ(current_world->enemies.size(), 2u);
+    EXPECT_EQ(updates, 2) << "the breeder and its offspring";
+    EXPECT_FLOAT_EQ(current_world->enemies.front()->y, 300);
+}
+
+TEST_F(WorldUpdate, EnemiesLoseOnlyTheSpeedOfTheAxisAWallCorrected)
+{
+    dummy& foe = add(64 + 20, 352);  // leaning into the left wall
+    foe.vx = 3;
+    foe.vy = 2;
+    current_world->update_world();
+    EXPECT_FLOAT_EQ(foe.x, 96);
+    EXPECT_EQ(foe.vx, 0);
+    EXPECT_EQ(foe.vy, 2);
+}
+
+TEST_F(WorldUpdate, ThePlayerLandsOnAPlatform)
+{
+    current_world->grid[8][5] = cell_wall;
+    player.y = 8 * 64 - 32 - 1;  // just above the platform
+    player.vy = 5;
+    current_world->update_world();
+    EXPECT_FLOAT_EQ(player.y, 8 * 64 - 32);
+    EXPECT_EQ(player.vy, 0);
+}
+
+TEST_F(WorldUpdate, ASidewaysWallLeavesTheVerticalSpeed)
+{
+    current_world->grid[5][6] = cell_wall;
+    player.x = 6 * 64 - 32 + 3;  // three pixels into the wall on the right
+    current_world->update_world();
+    EXPECT_FLOAT_EQ(player.x, 6 * 64 - 32);
+    EXPECT_NEAR(player.vy, 0.1f, 1e-6);
+}
+
+}  // namespace

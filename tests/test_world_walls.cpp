@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "world/wall_pushout.h"
+#include "world/world.h"
+
+namespace {
+
+// '#' is a wall, anything else open floor.
+stage_grid map_of(const std::vector<std::string>& rows)
+{
+    stage_grid grid;
+    for (const auto& row : rows) {
+        grid.emplace_back();
+        for (char c : row) grid.back().push_back(c == '#' ? cell_wall : 0);
+    }
+    return grid;
+}
+
+TEST(WorldCell, AnswersWallOutsideTheMapAndPastAShortRow)
+{
+    world w(stage_grid{{1, 0, 5}, {0, 2}, {0, 0, 0, 7}}, 0);
+    struct {
+        int row, column, value;
+    } const cases[] = {
+        {0, 0, 1},  {0, 1, 0},  {0, 2, 5},  {1, 1, 2},
+        {1, 2, 1},   // past the end of a short row
+        {2, 3, 1},   // beyond the map's width, though the row is long
+        {-1, 0, 1}, {0, -1, 1}, {3, 0, 1}, {0, 3, 1}, {100000, 100000, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(w.cell(c.row, c.column), c.value) << c.row << "," << c.column;
+    EXPECT_TRUE(w.is_wall(1, 2));
+    EXPECT_FALSE(w.is_wall(1, 1));
+}
+
+struct push_case {
+    const char* what;
+    float x, y, width, height;
+    float dx, dy;
+};
+
+TEST(WallPushout, CorrectsOneNeighbourPerAxis)
+{
+    current_world = std::make_unique<world>(map_of({
+        "#####",
+        "#...#",
+        "#.#.#",
+        "#...#",
+        "#####",
+    }), 0);
+    const push_case cases[] = {
+        {"centred on the cell line: offset 0 even beside a wall", 224, 224, 64, 64, 0, 0},
+        {"wall beside and below both correct", 234, 229, 64, 64, -10, -5},
+        {"wall to the left and above push right and down", 91, 91, 64, 64, 5, 5},
+        {"diagonal wall, deeper vertically: horizontal fix", 101, 106, 64, 64, -5, 0},
+        {"diagonal wall, deeper horizontally: vertical fix", 106, 101, 64, 64, 0, -5},
+        {"diagonal tie goes vertical", 106, 106, 64, 64, 0, -10},
+        {"narrow box leaning right moves left to its cell's edge", 96 + 10, 160, 32, 64, -26, 0},
+        {"open floor: nothing", 160, 96, 64, 64, 0, 0},
+    };
+    for (const auto& c : cases) {
+        pushout p = push_out_of_walls(c.x, c.y, c.width, c.height);
+        EXPECT_FLOAT_EQ(p.dx, c.dx) << c.what;
+        EXPECT_FLOAT_EQ(p.dy, c.dy) << c.what;
+    }
+    current_world.reset();
+}
+
+TEST(WallPushout, NearTheMapsEdgeTheOutsideIsWall)
+{
+    current_world = std::make_unique<world>(map_of({"...", "...", "..."}), 0);
+    pushout right = push_out_of_walls(2 * 64 + 40, 96, 64, 64);
+    EXPECT_FLOAT_EQ(right.dx, -8);
+    pushout top = push_out_of_walls(96, 20, 64, 64);
+    EXPECT_FLOAT_EQ(top.dy, 12);
+    current_world.reset();
+    pushout none = push_out_of_walls(96, 20, 64, 64);
+    EXPECT_EQ(none.dx, 0);
+    EXPECT_EQ(none.dy, 0);
+}
+
+}  // namespace
