@@ -79,8 +79,9 @@ std::string write_silent_wav(const std::string& name)
 }
 
 working_folder::working_folder(const std::string& name)
-    : path(test_temp_dir() + "/" + name), previous(std::filesystem::current_path())
+    : path(test_temp_dir() + "/" + name), previous((ensure_headless_kit(), std::filesystem::current_path()))
 {
+    // The kit is started first: starting it moves into the game folder.
     std::filesystem::create_directories(path);
     std::filesystem::current_path(path);
 }

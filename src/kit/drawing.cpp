@@ -41,6 +41,45 @@ int blit(double x, double y, int handle, int transparent, bool mirrored)
     return SDL_RenderCopy(screen_renderer(), view.texture, &view.cell, &target);
 }
 
+constexpr double screen_w = 640, screen_h = 480;
+
+bool upright_rectangle(const point (&corner)[4])
+{
+    return corner[0].y == corner[1].y && corner[2].y == corner[3].y && corner[0].x == corner[3].x &&
+           corner[1].x == corner[2].x && corner[0].x < corner[1].x && corner[0].y < corner[3].y;
+}
+
+bool reaches_past_screen(const point (&corner)[4])
+{
+    return corner[0].x < -screen_w || corner[1].x > 2 * screen_w || corner[0].y < -screen_h ||
+           corner[3].y > 2 * screen_h;
+}
+
+// SDL's software renderer walks the whole of a scaled picture, seen or not: the
+// ending's thirty-fold zoom would take seconds. Only the texels that reach the
+// screen are copied, to where they would have landed.
+int draw_visible_part(const point (&corner)[4], int handle, int transparent, bool mirrored)
+{
+    picture_view view;
+    if (!find_picture(handle, transparent != FALSE, mirrored, view)) return -1;
+    const double left = corner[0].x, top = corner[0].y;
+    const double texel_w = (corner[1].x - left) / view.cell.w, texel_h = (corner[3].y - top) / view.cell.h;
+    auto first_texel = [](double from, double size, int count) {
+        return std::clamp(static_cast<int>(std::floor(-from / size)), 0, count);
+    };
+    auto end_texel = [](double from, double size, double edge, int count) {
+        return std::clamp(static_cast<int>(std::ceil((edge - from) / size)), 0, count);
+    };
+    const int u0 = first_texel(left, texel_w, view.cell.w), u1 = end_texel(left, texel_w, screen_w, view.cell.w);
+    const int v0 = first_texel(top, texel_h, view.cell.h), v1 = end_texel(top, texel_h, screen_h, view.cell.h);
+    if (u1 <= u0 || v1 <= v0) return 0;
+    prepare(view.texture, transparent != FALSE, effective_alpha());
+    SDL_Rect source{view.cell.x + u0, view.cell.y + v0, u1 - u0, v1 - v0};
+    SDL_FRect target{float(left + u0 * texel_w), float(top + v0 * texel_h), float((u1 - u0) * texel_w),
+                     float((v1 - v0) * texel_h)};
+    return SDL_RenderCopyF(screen_renderer(), view.texture, &source, &target);
+}
+
 // Maps the picture onto four corners: top left, top right, bottom right, bottom left.
 int draw_quad(const point (&corner)[4], int handle, int transparent, bool mirrored)
 {
@@ -48,6 +87,8 @@ int draw_quad(const point (&corner)[4], int handle, int transparent, bool mirror
     if (alpha == 0) return 0;
     for (const point& p : corner)
         if (!reasonable(p.x) || !reasonable(p.y)) return 0;
+    if (upright_rectangle(corner) && reaches_past_screen(corner))
+        return draw_visible_part(corner, handle, transparent, mirrored);
     picture_view view;
     if (!find_picture(handle, transparent != FALSE, false, view)) return -1;
     prepare(view.texture, transparent != FALSE, alpha);
