@@ -1,0 +1,216 @@
+#include "autopilot/stage_pilot.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <queue>
+
+#include "enemy/enemy.h"
+#include "item/item.h"
+#include "player/player.h"
+#include "world/world.h"
+
+namespace {
+
+constexpr int unreached = std::numeric_limits<int>::max();
+constexpr int boss_kind = 5;
+constexpr int part_kind = 2;
+constexpr int big_tank_kind = 1;
+
+float centre_of(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
+
+int cell_of(float coordinate) { return static_cast<int>(coordinate / cell_size); }
+
+bool shooting(const player_record& p) { return p.state == shoot || p.state == air_shoot; }
+
+}  // namespace
+
+bool stage_pilot::open(int column, int row) const
+{
+    return column > 0 && row > 0 && column < columns_ - 1 && row < rows_ - 1 &&
+           !current_world->is_wall(row, column);
+}
+
+int stage_pilot::index(cell c) const { return c.row * columns_ + c.column; }
+
+// Dijkstra over open cells. Rising costs air and sideways moves over a gap
+// mean hovering, so both count more than walking and falling.
+void stage_pilot::find_costs(cell from)
+{
+    columns_ = map_columns;
+    rows_ = map_rows;
+    cost_.assign(static_cast<std::size_t>(columns_ * rows_), unreached);
+    came_from_.assign(cost_.size(), -1);
+    using entry = std::pair<int, int>;  // cost, cell index
+    std::priority_queue<entry, std::vector<entry>, std::greater<entry>> frontier;
+    cost_[index(from)] = 0;
+    frontier.push({0, index(from)});
+    const int rise_cost = unlimited_air_ || player.infinite_air ? 3 : 8;
+    while (!frontier.empty()) {
+        auto [so_far, at] = frontier.top();
+        frontier.pop();
+        if (so_far != cost_[at]) continue;
+        cell here{at % columns_, at / columns_};
+        const cell steps[4] = {{here.column + 1, here.row}, {here.column - 1, here.row},
+                               {here.column, here.row - 1}, {here.column, here.row + 1}};
+        for (const cell& next : steps) {
+            if (!open(next.column, next.row)) continue;
+            int step = 2;
+            if (next.row < here.row) step = rise_cost;
+            else if (next.row == here.row && !current_world->is_wall(next.row + 1, next.column)) step = 4;
+            int total = so_far + step;
+            if (total < cost_[index(next)]) {
+                cost_[index(next)] = total;
+                came_from_[index(next)] = at;
+                frontier.push({total, index(next)});
+            }
+        }
+    }
+}
+
+// The cheapest part to reach; an air tank instead when air runs low.
+bool stage_pilot::choose_goal(cell from, cell& goal) const
+{
+    const bool air_counts = !player.infinite_air;
+    double best = std::numeric_limits<double>::max();
+    for (const auto& it : current_world->items) {
+        cell at{cell_of(it->x), cell_of(it->y)};
+        if (!open(at.column, at.row)) continue;
+        int cost = cost_[index(at)];
+        if (cost == unreached) continue;
+        double score = cost;
+        if (it->kind != part_kind) {
+            bool needed = air_counts && player.air <= 550;
+            bool on_the_way = air_counts && player.air <= 700 && cost <= 6;
+            if (!needed && !on_the_way) continue;
+            score = cost / 4.0;
+            // A big tank is also picked up from the cell above it.
+            if (it->kind == big_tank_kind && open(at.column, at.row - 1) &&
+                cost_[index({at.column, at.row - 1})] < cost)
+                at.row -= 1;
+        }
+        if (score < best) {
+            best = score;
+            goal = at;
+        }
+    }
+    (void)from;
+    return best < std::numeric_limits<double>::max();
+}
+
+// While the spider lives: a cell level with it, a few cells off on the side
+// the figure is on, from where the shots reach it.
+bool stage_pilot::choose_boss_goal(cell& goal) const
+{
+    for (const auto& e : current_world->enemies) {
+        if (e->kind != boss_kind || e->life <= 0) continue;
+        int side = player.x < e->x ? -1 : 1;
+        int row = cell_of(e->y);
+        for (int distance : {3, 4, 2, 5}) {
+            for (int direction : {side, -side}) {
+                cell c{cell_of(e->x) + direction * distance, row};
+                if (open(c.column, c.row) && cost_[index(c)] != unreached) {
+                    goal = c;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+std::vector<stage_pilot::cell> stage_pilot::route_to(cell goal) const
+{
+    std::vector<cell> reversed;
+    for (int at = index(goal); at >= 0; at = came_from_[at]) reversed.push_back({at % columns_, at / columns_});
+    return {reversed.rbegin(), reversed.rend()};
+}
+
+// Heads for the far end of the route's first straight stretch: sideways at
+// 4 pixels a frame; up by holding rise just enough to stop on the spot; down
+// by fast descent, braking with rise (which cancels a fall at once).
+void stage_pilot::steer(const std::vector<cell>& route, float goal_x, float goal_y, pilot_keys& keys) const
+{
+    float target_x = goal_x, target_y = goal_y;
+    if (route.size() > 1) {
+        int step_column = route[1].column - route[0].column;
+        int step_row = route[1].row - route[0].row;
+        std::size_t end = 1;
+        while (end + 1 < route.size() && route[end + 1].column - route[end].column == step_column &&
+               route[end + 1].row - route[end].row == step_row)
+            ++end;
+        target_x = centre_of(route[end].column);
+        target_y = centre_of(route[end].row);
+    }
+
+    float dx = target_x - player.x;
+    keys.right = dx > 2.0f;
+    keys.left = dx < -2.0f;
+
+    float dy = target_y - player.y;
+    if (dy > 12.0f) {
+        keys.descend = true;
+        return;
+    }
+    float wanted_vy = dy > 0 ? std::min(dy * 0.25f, 3.0f) : -0.9f * std::sqrt(0.2f * -dy);
+    keys.rise = player.vy > wanted_vy + 0.05f;
+}
+
+// Shoots the nearest living enemy level with the figure and in clear view,
+// turning toward it first when it is behind.
+void stage_pilot::fight(pilot_keys& keys) const
+{
+    const enemy* nearest = nullptr;
+    float nearest_distance = 560.0f;
+    int row = cell_of(player.y);
+    for (const auto& e : current_world->enemies) {
+        if (e->life <= 0) continue;
+        float dx = e->x - player.x;
+        float band = enemy_kinds[e->kind].height / 2 + 8 - 2;
+        if (std::fabs(e->y - player.y) >= band || std::fabs(dx) >= nearest_distance) continue;
+        int from = cell_of(player.x), to = cell_of(e->x), step = from < to ? 1 : -1;
+        bool clear = true;
+        for (int column = from; column != to && clear; column += step)
+            clear = !current_world->is_wall(row, column);
+        if (!clear) continue;
+        nearest = e.get();
+        nearest_distance = std::fabs(dx);
+    }
+    if (!nearest || shooting(player) || shot_last_frame_) return;
+    int toward = nearest->x > player.x ? 1 : -1;
+    if (player.facing == toward) {
+        keys.shoot = true;
+        return;
+    }
+    keys.right = toward > 0;
+    keys.left = toward < 0;
+}
+
+pilot_keys stage_pilot::next_frame()
+{
+    pilot_keys keys;
+    if (!current_world) return keys;
+    // One tap of M; a held M would not toggle again.
+    if (unlimited_air_ && !player.infinite_air && !switched_last_frame_) {
+        keys.air_switch = true;
+        switched_last_frame_ = true;
+        return keys;
+    }
+    switched_last_frame_ = false;
+
+    cell here{cell_of(player.x), cell_of(player.y)};
+    find_costs(here);
+    cell goal = here;
+    bool boss_alive = choose_boss_goal(goal);
+    if (boss_alive || choose_goal(here, goal)) {
+        std::vector<cell> route = route_to(goal);
+        steer(route, centre_of(goal.column), centre_of(goal.row), keys);
+    } else {
+        steer({here}, player.x, centre_of(here.row), keys);
+    }
+    fight(keys);
+    shot_last_frame_ = keys.shoot;
+    return keys;
+}
