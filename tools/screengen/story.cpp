@@ -55,15 +55,22 @@ void rain(studio& s, image& art, int i)
         art.fill_ellipse(m[0], mouth_y, m[1] + 1, 7, p("rock2"));
         art.fill_ellipse(m[0], mouth_y + 1, m[1], 6, p("void"));
     }
-    // Parts streak down into the three cave mouths, each at its own pace.
+    // Parts streak down into the three cave mouths, staggered so several burn across every picture.
+    const int fall = 30, bottom = mouth_y - 4;
     for (int n = 0; n < 9; ++n) {
-        int target = mouths[n % 3][0] + (n % 2 ? 6 : -6);
-        int start = -20 - n * 22;
-        int y = start + k * 30;
-        if (y < -10 || y > mouth_y - 4) continue;
-        int x = target - (mouth_y - y) / 4;
-        art.fill_circle(x, y, 4, with_alpha(p("amber"), 70));
-        falling_spark(art, p, x, y, 26, n % 2 ? p("gold") : p("ice"));
+        const int* m = mouths[n % 3];
+        int target = m[0] + (n % 2 ? 6 : -6);
+        int y = 150 - n * 40 + k * fall;
+        if (y > bottom && y - fall <= bottom) {
+            // The part has just dropped in: the cave mouth flares.
+            art.fill_ellipse(m[0], mouth_y, m[1] - 2, 5, with_alpha(p("amber"), 150));
+            art.fill_ellipse(m[0], mouth_y - 4, m[1] / 2, 4, with_alpha(p("gold"), 120));
+        }
+        if (y < -10 || y > bottom) continue;
+        int x = target - (bottom - y) / 4;
+        art.fill_circle(x, y, 6, with_alpha(p("ember"), 60));
+        art.fill_circle(x, y, 4, with_alpha(p("amber"), 90));
+        falling_spark(art, p, x, y, 34, n % 2 ? p("gold") : p("ice"));
         ship_fragment(art, p, x, y, 3 - n % 2, k + n);
     }
     tiny_explorer(art, p, 120 + k * 4, 14 + k * 17, 1);
