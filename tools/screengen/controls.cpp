@@ -35,15 +35,17 @@ void key_cap(studio& s, image& screen, int x, int y, const std::string& label)
     s.face.draw(screen, label, x + w / 2, y + 7, {20, p("void"), {0, 0, 0, 0}, 0, align::centre});
 }
 
-// The pad's four face buttons as a diamond, the named one lit; "stick" draws a d-pad instead.
+// The pad's four face buttons as a diamond, the named one lit; "stick" draws the left stick instead
+// (the d-pad does not walk the explorer).
 void pad_sign(studio& s, image& screen, int cx, int cy, const std::string& button)
 {
     const palette& p = s.colours;
-    if (button.find("Stick") != std::string::npos) {
-        screen.fill_rect(cx - 14, cy - 5, 28, 10, p("void"));
-        screen.fill_rect(cx - 5, cy - 14, 10, 28, p("void"));
-        screen.fill_rect(cx - 12, cy - 3, 24, 6, p("steel"));
-        screen.fill_rect(cx - 3, cy - 12, 6, 24, p("steel"));
+    if (button.find("stick") != std::string::npos) {
+        screen.fill_circle(cx, cy, 13, p("void"));
+        screen.fill_circle(cx, cy, 12, p("rock1"));
+        screen.fill_circle(cx, cy, 8, p("void"));
+        screen.fill_circle(cx, cy - 1, 7, p("steel"));
+        screen.fill_circle(cx - 2, cy - 3, 2, p("ice"));
         return;
     }
     struct spot { const char* name; int dx, dy; };
