@@ -259,13 +259,16 @@ void tiny_explorer(image& art, const palette& p, int x, int y, int pose)
 
 void spider_shadow(image& art, rgba colour, int cx, int cy, int size, int seed)
 {
+    // Knees arch high and feet fan out wide, each pair at its own angle, so the legs never run parallel.
+    static const int knee_x[4] = {70, 92, 100, 84}, knee_y[4] = {-82, -62, -42, -24};
+    static const int foot_x[4] = {150, 122, 92, 62}, foot_y[4] = {96, 100, 92, 98};
     for (int leg = 0; leg < 4; ++leg)
         for (int side = -1; side <= 1; side += 2) {
-            int kx = cx + side * size * (6 + leg) / 8, ky = cy - size / 2 - leg * size / 8;
-            int fx = cx + side * size * (10 + leg * 2) / 8, fy = cy + size / 2 + leg * size / 6;
+            int kx = cx + side * size * knee_x[leg] / 100, ky = cy + size * knee_y[leg] / 100;
+            int fx = cx + side * size * foot_x[leg] / 100, fy = cy + size * foot_y[leg] / 100;
             for (int w = 0; w < 3; ++w) {
-                art.line(cx, cy - w, kx, ky - w, colour);
-                art.line(kx, ky + w, fx, fy + w, colour);
+                art.line(cx, cy - w, kx, ky - w + 1, colour);
+                if (w < 2) art.line(kx, ky + w, fx, fy + w, colour);
             }
         }
     art.fill_ellipse(cx, cy + size / 4, size * 3 / 4, size / 2 + 1, colour);
