@@ -31,4 +31,12 @@ fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml"
 fi
+# The installed game finds its media from any working folder, and quits cleanly on Ctrl+C.
+if [[ -f $build/game/fonts.jpg ]]; then
+  status=0
+  log=$(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        timeout --preserve-status -s INT 3 "$prefix/bin/torlune" 2>&1) || status=$?
+  [[ $status -eq 0 ]] || fail "installed game exited with $status: $log"
+  if grep -q "cannot" <<<"$log"; then fail "installed game missed files: $log"; fi
+fi
 echo "installed tree OK"
