@@ -115,7 +115,7 @@ TEST(MediaSprites, SinglePicturesHaveTheirSizes) {
         const char* file;
         int w, h;
     } singles[] = {
-        {"media/player/gauge.png", 640, 48},       {"media/bullet/playerBullet.png", 8, 8},
+        {"media/player/gauge.png", 640, 72},       {"media/bullet/playerBullet.png", 8, 8},
         {"media/bullet/enemyBullet0.png", 6, 6},   {"media/bullet/enemyBullet1.png", 6, 6},
         {"media/bullet/enemyBullet2.png", 6, 6},   {"media/item/air.png", 64, 64},
         {"media/item/arrow.png", 48, 48},          {"media/map/mapchip.png", 64, 64},
@@ -225,6 +225,17 @@ TEST(MediaSprites, GaugeWindowShowsTheBarThrough) {
         EXPECT_EQ(p.a(x, 17), 255) << x;
         EXPECT_EQ(p.a(x, 29), 255) << x;
     }
+}
+
+TEST(MediaSprites, GaugeCarriesAPaleTabUnderThePartsCount) {
+    // The game writes the parts count in black from (10, 50), about 150 x 16, just under the gauge.
+    picture p = load("media/player/gauge.png");
+    ASSERT_GE(p.h, 68);
+    for (int y = 48; y < 68; ++y)
+        for (int x = 8; x < 170; ++x) {
+            ASSERT_EQ(p.a(x, y), 255) << x << "," << y;
+            ASSERT_GT(p.r(x, y) + p.g(x, y) + p.b(x, y), 3 * 150) << "black text would not read at " << x << "," << y;
+        }
 }
 
 // Colour step between two pixel columns (or rows) of the tile.

@@ -121,7 +121,9 @@ void air(studio& s)
     const palette& p = s.colours;
     image screen = blank();
     heading(s, screen, t);
-    image gauge = s.sprites.whole("media/player/gauge.png", 640, 48);
+    // The frame alone; the count's tab under it belongs to the parts page.
+    image whole_gauge = s.sprites.whole("media/player/gauge.png", 640, 48);
+    image gauge = crop(whole_gauge, 0, 0, whole_gauge.width, std::min(whole_gauge.height, 38));
     image bar(640, std::max(gauge.height, 32));
     bar.fill_rect(21, 18, 613 * 7 / 10 - 21, 11, {200, 200, 255, 255});
     draw(bar, gauge, 0, 0);
