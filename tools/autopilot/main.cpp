@@ -152,7 +152,9 @@ private:
         unsigned char keys[256];
         for (int code = 0; code < 256; ++code) keys[code] = input.keys[code] ? 1 : 0;
         DINPUT_JOYSTATE pad;
-        pad.POV[0] = -1;
+        for (int button = 0; button < 32; ++button) pad.Buttons[button] = input.pad[button] ? 0x80 : 0;
+        pad.POV[0] = input.hat;
+        pad.X = input.stick;
         kit::set_scripted_input(keys, pad);
     }
 

@@ -16,6 +16,7 @@ void hold(const pilot_keys& keys, script_input& input)
     input.keys[key_code_down] = keys.descend;
     input.keys[key_code_z] = keys.shoot;
     input.keys[key_code_m] = keys.air_switch;
+    input.stick = keys.stick * 200;  // the game divides the stick by 200
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ bool stage_pilot::choose_goal(cell from, cell& goal) const
     double best = std::numeric_limits<double>::max();
     for (const auto& it : current_world->items) {
         cell at{cell_of(it->x), cell_of(it->y)};
-        if (!open(at.column, at.row)) continue;
+        if (!open(at.column, at.row) || banned(at)) continue;
         int cost = cost_[index(at)];
         if (cost == unreached) continue;
         double score = cost;
@@ -121,6 +121,13 @@ bool stage_pilot::choose_boss_goal(cell& goal) const
     return false;
 }
 
+bool stage_pilot::banned(cell c) const
+{
+    for (const ban& b : bans_)
+        if (b.goal == c && b.until > frame_) return true;
+    return false;
+}
+
 std::vector<stage_pilot::cell> stage_pilot::route_to(cell goal) const
 {
     std::vector<cell> reversed;
@@ -129,11 +136,13 @@ std::vector<stage_pilot::cell> stage_pilot::route_to(cell goal) const
 }
 
 // Heads for the far end of the route's first straight stretch: sideways at
-// 4 pixels a frame; up by holding rise just enough to stop on the spot; down
-// by fast descent, braking with rise (which cancels a fall at once).
+// 4 pixels a frame (finer steps with the pad's stick); up by holding rise just
+// enough to stop on the spot; down by fast descent, braking with rise (which
+// cancels a fall at once).
 void stage_pilot::steer(const std::vector<cell>& route, float goal_x, float goal_y, pilot_keys& keys) const
 {
     float target_x = goal_x, target_y = goal_y;
+    float slack = 2.0f;
     if (route.size() > 1) {
         int step_column = route[1].column - route[0].column;
         int step_row = route[1].row - route[0].row;
@@ -143,11 +152,28 @@ void stage_pilot::steer(const std::vector<cell>& route, float goal_x, float goal
             ++end;
         target_x = centre_of(route[end].column);
         target_y = centre_of(route[end].row);
+        if (step_row != 0) {
+            // The wall push-out holds back a figure that leans toward a wall
+            // corner of the next row; keep to the open side, or dead centre
+            // between two walls.
+            bool wall_left = current_world->is_wall(route[1].row, route[0].column - 1);
+            bool wall_right = current_world->is_wall(route[1].row, route[0].column + 1);
+            if (wall_left && wall_right) slack = 0.5f;
+            else if (wall_left) target_x += 4.0f, slack = 3.0f;
+            else if (wall_right) target_x -= 4.0f, slack = 3.0f;
+        }
     }
 
     float dx = target_x - player.x;
-    keys.right = dx > 2.0f;
-    keys.left = dx < -2.0f;
+    if (std::fabs(dx) > slack) {
+        long step = std::lround(std::fabs(dx));
+        if (step >= 4) {
+            keys.right = dx > 0;
+            keys.left = dx < 0;
+        } else {
+            keys.stick = static_cast<int>(dx > 0 ? step : -step);
+        }
+    }
 
     float dy = target_y - player.y;
     if (dy > 12.0f) {
@@ -156,6 +182,28 @@ void stage_pilot::steer(const std::vector<cell>& route, float goal_x, float goal
     }
     float wanted_vy = dy > 0 ? std::min(dy * 0.25f, 3.0f) : -0.9f * std::sqrt(0.2f * -dy);
     keys.rise = player.vy > wanted_vy + 0.05f;
+}
+
+// An enemy right above or below cannot be shot and would press the figure
+// into the floor or the ceiling: step aside from it, and do not rise into it.
+void stage_pilot::dodge(pilot_keys& keys) const
+{
+    for (const auto& e : current_world->enemies) {
+        if (e->life <= 0) continue;
+        const enemy_kind& kind = enemy_kinds[e->kind];
+        float dx = e->x - player.x, dy = e->y - player.y;
+        bool level = std::fabs(dy) < kind.height / 2 + 8 - 2;
+        bool close = std::fabs(dx) < kind.width / 2 + 56 && std::fabs(dy) < kind.height / 2 + 72;
+        if (level || !close || current_world->is_wall(cell_of(player.y + dy / 2), cell_of(player.x))) continue;
+        int away = dx > 0 ? -1 : 1;
+        int row = cell_of(player.y);
+        if (current_world->is_wall(row, cell_of(player.x + away * 40.0f))) away = -away;
+        keys.left = away < 0;
+        keys.right = away > 0;
+        keys.stick = 0;
+        if (dy < 0) keys.rise = false;
+        return;
+    }
 }
 
 // Shoots the nearest living enemy level with the figure and in clear view,
@@ -186,6 +234,7 @@ void stage_pilot::fight(pilot_keys& keys) const
     }
     keys.right = toward > 0;
     keys.left = toward < 0;
+    keys.stick = 0;
 }
 
 pilot_keys stage_pilot::next_frame()
@@ -201,15 +250,29 @@ pilot_keys stage_pilot::next_frame()
     switched_last_frame_ = false;
 
     cell here{cell_of(player.x), cell_of(player.y)};
+    ++frame_;
+    if (here == last_cell_) {
+        ++frames_in_cell_;
+    } else {
+        last_cell_ = here;
+        frames_in_cell_ = 0;
+    }
     find_costs(here);
     cell goal = here;
     bool boss_alive = choose_boss_goal(goal);
-    if (boss_alive || choose_goal(here, goal)) {
+    bool item_goal = !boss_alive && choose_goal(here, goal);
+    // Held in one cell for long on the way to an item: try the others first.
+    if (item_goal && frames_in_cell_ > 300 && !(goal == here)) {
+        bans_.push_back({goal, frame_ + 1500});
+        frames_in_cell_ = 0;
+    }
+    if (boss_alive || item_goal) {
         std::vector<cell> route = route_to(goal);
         steer(route, centre_of(goal.column), centre_of(goal.row), keys);
     } else {
         steer({here}, player.x, centre_of(here.row), keys);
     }
+    dodge(keys);
     fight(keys);
     shot_last_frame_ = keys.shoot;
     return keys;

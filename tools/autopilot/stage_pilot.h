@@ -9,6 +9,7 @@
 // The controls held during one frame.
 struct pilot_keys {
     bool left = false, right = false;
+    int stick = 0;  // pixels per frame sideways through the pad's stick, -4..4
     bool rise = false, descend = false;
     bool shoot = false;
     bool air_switch = false;  // M
@@ -32,11 +33,22 @@ private:
     bool choose_boss_goal(cell& goal) const;
     std::vector<cell> route_to(cell goal) const;
     void steer(const std::vector<cell>& route, float goal_x, float goal_y, pilot_keys& keys) const;
+    void dodge(pilot_keys& keys) const;
     void fight(pilot_keys& keys) const;
     bool open(int column, int row) const;
+    bool banned(cell c) const;
     int index(cell c) const;
 
+    struct ban {
+        cell goal;
+        long long until = 0;
+    };
+
     bool unlimited_air_;
+    long long frame_ = 0;
+    cell last_cell_;
+    int frames_in_cell_ = 0;
+    std::vector<ban> bans_;  // goals given up on for a while
     bool switched_last_frame_ = false;
     bool shot_last_frame_ = false;
     int columns_ = 0, rows_ = 0;
