@@ -21,6 +21,11 @@ constexpr SDL_GameControllerButton button_numbers[] = {
 bool start_subsystem()
 {
     if (subsystem_started) return true;
+    // SDL drops pad input while no window has the keyboard focus, which is always
+    // the case without a window manager; the kit pauses a game in the background itself.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Buttons by position, so Nintendo pads shoot with the east button like the rest.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     subsystem_started = true;
     return true;

@@ -142,6 +142,17 @@ struct screen_rect {
 };
 screen_rect letterbox(int window_width, int window_height);
 
+// The window's first size on a desktop with this usable area: twice the game's
+// where that fits with room for a title bar, else the game's own.
+struct window_size {
+    int w = 0, h = 0;
+    bool operator==(const window_size&) const = default;
+};
+window_size starting_window_size(int usable_width, int usable_height);
+
+// Whether the window fills the screen (F11 and Alt+Enter toggle it).
+bool window_fullscreen();
+
 // DirectInput key code of an SDL scancode; 0 for keys without one.
 int dik_from_scancode(int sdl_scancode);
 

@@ -22,4 +22,13 @@ screen_rect letterbox(int window_width, int window_height)
     return screen_rect{(window_width - w) / 2, (window_height - h) / 2, w, h};
 }
 
+window_size starting_window_size(int usable_width, int usable_height)
+{
+    using detail::screen_height;
+    using detail::screen_width;
+    constexpr int title_bar_room = 64;
+    const bool roomy = usable_width >= 2 * screen_width && usable_height >= 2 * screen_height + title_bar_room;
+    return roomy ? window_size{2 * screen_width, 2 * screen_height} : window_size{screen_width, screen_height};
+}
+
 }  // namespace kit

@@ -21,12 +21,11 @@ bool display_runs_at_60_hz()
 // Twice the game's size where the desktop has room for it.
 void starting_size(int& w, int& h)
 {
-    using namespace kit::detail;
     SDL_Rect usable{};
-    bool roomy = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * screen_width &&
-                 usable.h >= 2 * screen_height + 64;
-    w = roomy ? 2 * screen_width : screen_width;
-    h = roomy ? 2 * screen_height : screen_height;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    kit::window_size size = kit::starting_window_size(usable.w, usable.h);
+    w = size.w;
+    h = size.h;
 }
 
 SDL_Renderer* make_renderer(bool vsync)
@@ -129,3 +128,9 @@ void toggle_fullscreen()
 }
 
 }  // namespace kit::detail
+
+namespace kit {
+
+bool window_fullscreen() { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+}  // namespace kit

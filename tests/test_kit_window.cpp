@@ -1,0 +1,142 @@
+// The window around the game's 640 x 480 picture: where the picture goes in a
+// window of any size, the first window size, full screen, and headless frames.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ostream>
+
+#include "kit/kit.h"
+#include "test_kit_windowed.h"
+#include "test_support.h"
+
+namespace kit {
+void PrintTo(const screen_rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << "}"; }
+void PrintTo(const window_size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
+}  // namespace kit
+
+TEST(KitWindow, LetterboxTable)
+{
+    struct box_case {
+        int window_w, window_h;
+        kit::screen_rect drawn;
+    };
+    const box_case cases[] = {
+        {640, 480, {0, 0, 640, 480}},          // the game's own size
+        {1280, 960, {0, 0, 1280, 960}},        // exactly twice
+        {1279, 959, {319, 239, 640, 480}},     // one pixel short of twice: once, centred
+        {800, 600, {80, 60, 640, 480}},
+        {1920, 1080, {320, 60, 1280, 960}},    // full HD: twice, bars all round
+        {2560, 1440, {320, 0, 1920, 1440}},    // three times, bars left and right
+        {3840, 2160, {640, 120, 2560, 1920}},  // 4K: four times
+        {1280, 480, {320, 0, 640, 480}},       // wide: bars left and right
+        {640, 2000, {0, 760, 640, 480}},       // tall: bars above and below
+        {320, 240, {0, 0, 320, 240}},          // under the game's size: shrunk to fit
+        {400, 240, {40, 0, 320, 240}},
+        {320, 400, {0, 80, 320, 240}},
+        {639, 480, {0, 0, 639, 479}},
+        {0, 0, {}},
+        {-5, 100, {}},
+    };
+    for (const box_case& c : cases)
+        EXPECT_EQ(kit::letterbox(c.window_w, c.window_h), c.drawn) << "window " << c.window_w << " x " << c.window_h;
+}
+
+TEST(KitWindow, LetterboxKeepsAspectCentresAndUsesTheLargestWholeScale)
+{
+    for (int w = 200; w <= 4000; w += 37) {
+        for (int h = 150; h <= 2400; h += 29) {
+            kit::screen_rect r = kit::letterbox(w, h);
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            ASSERT_GE(r.x, 0);
+            ASSERT_GE(r.y, 0);
+            ASSERT_LE(r.x + r.w, w);
+            ASSERT_LE(r.y + r.h, h);
+            ASSERT_LE(std::abs((w - r.x - r.w) - r.x), 1) << "not centred across";
+            ASSERT_LE(std::abs((h - r.y - r.h) - r.y), 1) << "not centred down";
+            if (w >= 640 && h >= 480) {
+                ASSERT_EQ(r.w % 640, 0);
+                ASSERT_EQ(r.w * 3, r.h * 4);
+                const int next = r.w / 640 + 1;
+                ASSERT_TRUE(640 * next > w || 480 * next > h) << "a larger whole scale fits";
+            } else {
+                ASSERT_LE(std::abs(r.w * 3 - r.h * 4), 4) << "aspect lost";
+                ASSERT_TRUE(r.w == w || r.h == h) << "shrunk further than needed";
+            }
+        }
+    }
+}
+
+TEST(KitWindow, StartsAtTwiceTheGameWhereTheDesktopHasRoom)
+{
+    struct size_case {
+        int usable_w, usable_h;
+        kit::window_size first;
+    };
+    const size_case cases[] = {
+        {1920, 1050, {1280, 960}}, {3840, 2100, {1280, 960}}, {1280, 1024, {1280, 960}},
+        {1280, 1023, {640, 480}},  {1279, 1200, {640, 480}},  {1366, 728, {640, 480}},
+        {1024, 768, {640, 480}},   {0, 0, {640, 480}},
+    };
+    for (const size_case& c : cases)
+        EXPECT_EQ(kit::starting_window_size(c.usable_w, c.usable_h), c.first)
+            << "desktop " << c.usable_w << " x " << c.usable_h;
+}
+
+TEST(KitWindow, HeadlessFlipDoesNotWaitForTheDisplay)
+{
+    ensure_headless_kit();
+    EXPECT_FALSE(kit::window_fullscreen());
+    // Two seconds of frames at 60 per second; headless they take a fraction of that.
+    auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 120; ++frame) {
+        ClearDrawScreen();
+        ASSERT_EQ(ScreenFlip(), 0);
+        ASSERT_EQ(ProcessMessage(), 0);
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+}
+
+TEST(KitWindowed, FramesAreLikeHeadlessOnesThroughResizesAndFullScreen)
+{
+    in_windowed_kit([] {
+        auto draw_frame = [] {
+            ClearDrawScreen();
+            DrawBox(100, 50, 200, 150, GetColor(255, 128, 0), TRUE);
+            ASSERT_EQ(ScreenFlip(), 0);
+            ASSERT_EQ(ProcessMessage(), 0);
+            EXPECT_EQ(kit::screen_pixel(150, 100), 0xff8000u);
+            EXPECT_EQ(kit::screen_pixel(99, 100), 0u);
+            EXPECT_EQ(kit::screen_pixel(639, 479), 0u);
+        };
+        // A windowed frame is paced at 60 per second.
+        auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 30; ++frame) draw_frame();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GT(seconds, 0.45);
+        EXPECT_LT(seconds, 1.5);
+
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resized.window.data1 = 1000;
+        resized.window.data2 = 500;
+        SDL_PushEvent(&resized);
+        draw_frame();
+        for (int toggle = 0; toggle < 4; ++toggle) {
+            SDL_Event f11{};
+            f11.type = SDL_KEYDOWN;
+            f11.key.state = SDL_PRESSED;
+            f11.key.keysym.scancode = SDL_SCANCODE_F11;
+            SDL_PushEvent(&f11);
+            draw_frame();
+            EXPECT_EQ(kit::window_fullscreen(), toggle % 2 == 0);
+            f11.type = SDL_KEYUP;
+            f11.key.state = SDL_RELEASED;
+            SDL_PushEvent(&f11);
+            draw_frame();
+        }
+    });
+}
