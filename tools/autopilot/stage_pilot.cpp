@@ -15,6 +15,7 @@ namespace {
 
 constexpr int unreached = std::numeric_limits<int>::max();
 constexpr int boss_kind = 5;
+constexpr int small_spider_kind = 6;
 constexpr int part_kind = 2;
 constexpr int big_tank_kind = 1;
 
@@ -99,19 +100,19 @@ bool stage_pilot::choose_goal(cell from, cell& goal) const
     return best < std::numeric_limits<double>::max();
 }
 
-// While the spider lives: a cell level with it, a few cells off on the side
-// the figure is on, from where the shots reach it.
-bool stage_pilot::choose_boss_goal(cell& goal) const
+// While the spider lives: level with it and close beside it, on the side the
+// figure is on, so that every shot reaches it before a small spider can.
+bool stage_pilot::choose_boss_goal(point& goal) const
 {
     for (const auto& e : current_world->enemies) {
         if (e->kind != boss_kind || e->life <= 0) continue;
-        int side = player.x < e->x ? -1 : 1;
-        int row = cell_of(e->y);
-        for (int distance : {3, 4, 2, 5}) {
-            for (int direction : {side, -side}) {
-                cell c{cell_of(e->x) + direction * distance, row};
+        float side = player.x < e->x ? -1.0f : 1.0f;
+        for (float distance : {100.0f, 160.0f, 224.0f}) {
+            for (float direction : {side, -side}) {
+                point p{e->x + direction * distance, e->y};
+                cell c{cell_of(p.x), cell_of(p.y)};
                 if (open(c.column, c.row) && cost_[index(c)] != unreached) {
-                    goal = c;
+                    goal = p;
                     return true;
                 }
             }
@@ -186,10 +187,11 @@ void stage_pilot::steer(const std::vector<cell>& route, float goal_x, float goal
 
 // An enemy right above or below cannot be shot and would press the figure
 // into the floor or the ceiling: step aside from it, and do not rise into it.
+// (The small spiders are too quick to step away from.)
 void stage_pilot::dodge(pilot_keys& keys) const
 {
     for (const auto& e : current_world->enemies) {
-        if (e->life <= 0) continue;
+        if (e->life <= 0 || e->kind == small_spider_kind) continue;
         const enemy_kind& kind = enemy_kinds[e->kind];
         float dx = e->x - player.x, dy = e->y - player.y;
         bool level = std::fabs(dy) < kind.height / 2 + 8 - 2;
@@ -206,15 +208,16 @@ void stage_pilot::dodge(pilot_keys& keys) const
     }
 }
 
-// Shoots the nearest living enemy level with the figure and in clear view,
-// turning toward it first when it is behind.
-void stage_pilot::fight(pilot_keys& keys) const
+// Shoots the nearest living enemy level with the figure and in clear view
+// (only the spider while it lives: its brood dies with it), turning toward
+// it first when it is behind.
+void stage_pilot::fight(bool boss_alive, pilot_keys& keys) const
 {
     const enemy* nearest = nullptr;
     float nearest_distance = 560.0f;
     int row = cell_of(player.y);
     for (const auto& e : current_world->enemies) {
-        if (e->life <= 0) continue;
+        if (e->life <= 0 || (boss_alive && e->kind != boss_kind)) continue;
         float dx = e->x - player.x;
         float band = enemy_kinds[e->kind].height / 2 + 8 - 2;
         if (std::fabs(e->y - player.y) >= band || std::fabs(dx) >= nearest_distance) continue;
@@ -229,7 +232,10 @@ void stage_pilot::fight(pilot_keys& keys) const
     if (!nearest || shooting(player) || shot_last_frame_) return;
     int toward = nearest->x > player.x ? 1 : -1;
     if (player.facing == toward) {
+        // A sideways step in the same frame would turn the shot around.
         keys.shoot = true;
+        keys.left = keys.right = false;
+        keys.stick = 0;
         return;
     }
     keys.right = toward > 0;
@@ -259,21 +265,24 @@ pilot_keys stage_pilot::next_frame()
     }
     find_costs(here);
     cell goal = here;
-    bool boss_alive = choose_boss_goal(goal);
+    point boss_goal;
+    bool boss_alive = choose_boss_goal(boss_goal);
     bool item_goal = !boss_alive && choose_goal(here, goal);
     // Held in one cell for long on the way to an item: try the others first.
     if (item_goal && frames_in_cell_ > 300 && !(goal == here)) {
         bans_.push_back({goal, frame_ + 1500});
         frames_in_cell_ = 0;
     }
-    if (boss_alive || item_goal) {
+    if (boss_alive) {
+        steer(route_to({cell_of(boss_goal.x), cell_of(boss_goal.y)}), boss_goal.x, boss_goal.y, keys);
+    } else if (item_goal) {
         std::vector<cell> route = route_to(goal);
         steer(route, centre_of(goal.column), centre_of(goal.row), keys);
     } else {
         steer({here}, player.x, centre_of(here.row), keys);
     }
     dodge(keys);
-    fight(keys);
+    fight(boss_alive, keys);
     shot_last_frame_ = keys.shoot;
     return keys;
 }

@@ -30,11 +30,15 @@ private:
 
     void find_costs(cell from);
     bool choose_goal(cell from, cell& goal) const;
-    bool choose_boss_goal(cell& goal) const;
+    struct point {
+        float x = 0, y = 0;
+    };
+
+    bool choose_boss_goal(point& goal) const;
     std::vector<cell> route_to(cell goal) const;
     void steer(const std::vector<cell>& route, float goal_x, float goal_y, pilot_keys& keys) const;
     void dodge(pilot_keys& keys) const;
-    void fight(pilot_keys& keys) const;
+    void fight(bool boss_alive, pilot_keys& keys) const;
     bool open(int column, int row) const;
     bool banned(cell c) const;
     int index(cell c) const;
