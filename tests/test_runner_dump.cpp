@@ -11,7 +11,13 @@
 #include "player/player.h"
 #include "replay/json_text.h"
 #include "replay/state_dump.h"
+#include "shell/effects.h"
+#include "shell/media.h"
+#include "shell/input.h"
+#include "shell/random.h"
 #include "shell/scenes.h"
+#include "test_shell_frames.h"
+#include "world/stage.h"
 #include "world/world.h"
 
 namespace {
@@ -114,6 +120,116 @@ TEST(RunnerDump, TheWorldListsItsItemsEnemiesAndShots)
     EXPECT_TRUE(contains(line, "\"vx\":0,\"vy\":0,\"shot_timer\":12}]")) << line;
     EXPECT_TRUE(contains(line, "\"enemy_bullets\":[{\"kind\":1,\"x\":5,\"y\":6,\"angle\":0.5}]"))
         << line;
+}
+
+
+TEST(RunnerDump, TheShellAndStageFieldsAreDumped)
+{
+    shell_test::working_folder folder("dump-fields");  // no stage files here
+    const int saved_track = current_track;
+    const point2 saved_target = parts_target;
+    current_track = 3;
+    effects.clear();
+    push_effect(0, 0, 640, 480);
+    effects.front().frame = 5;
+    effects.front().active = 0;
+    current_world = std::make_unique<world>(stage_grid(3, std::vector<int>(4, 0)), 2);
+    player_bullets.assign(1, bullet{7.5f, 8.0f, 3.1415927f, 0});  // after the world, which empties them
+    parts_target = {12.5f, -1.0f};
+    boss_defeated = true;
+    current_stage = std::make_unique<stage>(7);  // no such stage: a stage without a world
+    current_stage->frame_count = 17;
+    std::string line = state_dump_line(5, {});
+    current_stage = std::make_unique<bossStage>();
+    std::string boss_line = state_dump_line(6, {});
+
+    current_stage.reset();
+    current_world.reset();
+    effects.clear();
+    player_bullets.clear();
+    current_track = saved_track;
+    parts_target = saved_target;
+    boss_defeated = false;
+
+    EXPECT_TRUE(contains(line, "\"current_track\":3,\"sounds\":[],")) << line;
+    EXPECT_TRUE(contains(line, "\"effects\":[{\"frame\":5,\"active\":0}],")) << line;
+    EXPECT_TRUE(contains(line, "\"player_bullets\":[{\"kind\":0,\"x\":7.5,\"y\":8,"
+                               "\"angle\":3.14159274}],"))
+        << line;
+    EXPECT_TRUE(contains(line, "\"world\":{\"stage_index\":2,\"map_columns\":4,\"map_rows\":3,"
+                               "\"parts_left\":0,\"items\":[],\"enemies\":[],\"enemy_bullets\":[]},"))
+        << line;
+    EXPECT_TRUE(contains(line, "\"stage\":{\"boss\":false,\"frame_count\":17},")) << line;
+    EXPECT_TRUE(line.ends_with("\"parts_target\":[12.5,-1],\"boss_defeated\":true}")) << line;
+    EXPECT_TRUE(contains(boss_line, "\"stage\":{\"boss\":true,\"frame_count\":0},")) << boss_line;
+}
+
+// The spider's lair, walled, 34 x 20 cells.
+std::string lair_map()
+{
+    std::string text;
+    for (int r = 0; r < 20; ++r) {
+        for (int c = 0; c < 34; ++c) {
+            text += (r == 0 || r == 19 || c == 0 || c == 33) ? "1" : "0";
+            text += c < 33 ? "," : "\n";
+        }
+    }
+    return text;
+}
+
+// A seed whose first draw makes the spider breed at once, skipping `skip` such seeds.
+unsigned int breeding_seed(int skip)
+{
+    for (unsigned int seed = 1;; ++seed) {
+        game_srand(seed);
+        if (game_rand() % 3 == 2 && skip-- == 0) return seed;
+    }
+}
+
+// The dumps of a fight in the lair: the player stands near the spider, which
+// breeds, and is beaten on frame 200, when the player steps away.
+std::vector<std::string> lair_fight(unsigned int seed)
+{
+    shell_test::working_folder folder("dump-lair");
+    write_fixture("dump-lair/media/stage/stage3.csv", lair_map());
+    shell_test::forget_input();
+    parts_target = {-1, -1};  // as at program start: a stage start keeps the last target
+    game_srand(seed);
+    std::vector<std::string> dumps;
+    {
+        bossStage lair;
+        EXPECT_TRUE(lair.loaded());
+        player.x = 1700;
+        player.y = 1000;
+        player.infinite_air = true;
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame == 200) {
+                for (auto& foe : current_world->enemies) {
+                    if (foe->kind == 5) foe->damage(2000);
+                }
+                player.x = 300;  // well away from where the parts will lie
+            }
+            lair.update();
+            if (frame % 20 == 0) dumps.push_back(state_dump_line(frame, {}));
+        }
+    }
+    boss_defeated = false;
+    return dumps;
+}
+
+TEST(RunnerDump, AFixedSeedGivesIdenticalDumpsOfTheSpidersFight)
+{
+    const unsigned int seed = breeding_seed(0);
+    const std::vector<std::string> first = lair_fight(seed);
+    const std::vector<std::string> second = lair_fight(seed);
+    ASSERT_EQ(first.size(), 15u);
+    EXPECT_EQ(first, second);
+
+    // The dumps carry what chance decided: the brood, then the scattered parts.
+    EXPECT_TRUE(contains(first[3], "\"kind\":6,")) << first[3];
+    EXPECT_TRUE(contains(first.back(), "\"boss_defeated\":true")) << first.back();
+    EXPECT_TRUE(contains(first[11], "\"picture_index\":")) << first[11];
+    EXPECT_NE(lair_fight(breeding_seed(1)), first) << "another seed, another fight";
 }
 
 }  // namespace

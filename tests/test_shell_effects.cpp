@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "test_shell_frames.h"
 
@@ -123,4 +124,37 @@ TEST(ShellEffects, ResetShellEmptiesEffectsAndMusic)
     EXPECT_TRUE(effects.empty());
     EXPECT_EQ(music_tracks[3].handle, 0);
     EXPECT_EQ(current_track, -1);
+}
+
+namespace {
+
+// Which effect's callback ran, in order: the rectangle's left edge names it.
+std::vector<int> drawn_lefts;
+bool record_left(int frame, float x1, float, float, float)
+{
+    drawn_lefts.push_back(static_cast<int>(x1));
+    return frame < 1;
+}
+
+}  // namespace
+
+TEST(ShellEffects, EffectsRunOldestFirstAndAFinishedOneStaysForOneMoreRun)
+{
+    start_kit_without_fades();
+    drawn_lefts.clear();
+    push_effect(1, 0, 640, 480);
+    push_effect(2, 0, 640, 480);
+    push_effect(3, 0, 640, 480);
+    for (effect& e : effects) e.callback = record_left;
+    effects.back().frame = 1;  // the newest one is done after this run
+
+    run_effects();
+    EXPECT_EQ(drawn_lefts, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(effects.size(), 3u) << "a record that said done is still listed";
+    EXPECT_EQ(effects.back().active, 0);
+
+    drawn_lefts.clear();
+    run_effects();
+    EXPECT_EQ(drawn_lefts, (std::vector<int>{1, 2})) << "the finished one is not called again";
+    EXPECT_EQ(effects.size(), 2u);
 }

@@ -36,7 +36,11 @@ TEST(ShellMedia, LoadsEveryPictureAndTrackInItsOrder)
         "media/op/control3.png",      "media/pro/pro0.png",        "media/pro/pro3.png",
         "media/epi/epi0.png",         "media/epi/epi4.png",        "media/bgm/title.mp3",
         "media/bgm/clear.mp3",        "media/map/mapchip.png",     "media/map/back1.png",
-        "media/map/back3.png",        "media/back/gameover.png",   "media/back/stageclear.png",
+        "media/map/back3.png",        "media/player/player0.png",  "media/player/gauge.png",
+        "media/se/get_air.wav",       "media/item/air.png",        "media/item/arrow.png",
+        "media/enemy/enemy0.png",     "media/enemy/boss_kid.png",  "media/se/enemy_destroy.wav",
+        "media/bullet/playerBullet.png", "media/bullet/enemyBullet2.png",
+        "media/back/gameover.png",    "media/back/stageclear.png",
     };
     for (const char* file : order) {
         int found = logged_at(file, at);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,4 +94,64 @@ TEST(ShellMusic, MissingTrackPlaysNothingAndTheGameGoesOn)
     switch_music(4, DX_PLAYTYPE_BACK);
     EXPECT_EQ(current_track, 4);
     for (const std::string& event : events()) EXPECT_EQ(event.rfind("play", 0), std::string::npos);
+}
+
+namespace {
+
+// A mono track whose every 100 samples carry their own level, so a place in
+// the track can be told from the sound alone.
+void write_ramp_track(const std::string& name, int samples)
+{
+    std::string out = "RIFF";
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    put(36 + samples * 2, 4);
+    out += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
+    out += "data";
+    put(samples * 2, 4);
+    for (int i = 0; i < samples; ++i) put(static_cast<std::uint16_t>(i / 100 % 30000 - 15000), 2);
+    write_fixture(name, out);
+}
+
+}  // namespace
+
+TEST(ShellMusic, LoopingTracksResumeAtTheirOwnLoopPositions)
+{
+    struct loop_case {
+        int track;
+        const char* file;
+        int length;       // samples at 44100 per second
+        int loop_sample;  // where the game says the loop resumes
+    };
+    const loop_case cases[] = {
+        {0, "title.mp3", 20 * 44100, 19800 * 441 / 10},
+        {1, "stage.mp3", 60 * 44100 + 4410, 60000 * 441 / 10},
+        {2, "boss.mp3", 44100, 0},
+    };
+    ensure_headless_kit();
+    working_folder folder("music-loops");
+    for (const loop_case& c : cases) write_ramp_track(std::string("music-loops/media/bgm/") + c.file, c.length);
+    for (const char* once : {"epi.mp3", "gameover.mp3", "clear.mp3"}) {
+        write_ramp_track(std::string("music-loops/media/bgm/") + once, 4410);
+    }
+    clear_music_table();
+    load_music_tracks();
+    for (const loop_case& c : cases) {
+        SCOPED_TRACE(c.file);
+        kit::stop_all_sounds();
+        switch_music(c.track, DX_PLAYTYPE_LOOP);
+        const int rendered = c.length + 2000;
+        std::vector<std::int16_t> mix(2 * static_cast<std::size_t>(rendered));
+        kit::mix_audio(mix.data(), rendered);
+        auto left = [&](int frame) { return mix[2 * static_cast<std::size_t>(frame)]; };
+        ASSERT_EQ(left(150), static_cast<std::int16_t>(1 - 15000)) << "the track plays from its start";
+        for (int after : {0, 150, 1999}) {
+            EXPECT_EQ(left(c.length + after), left(c.loop_sample + after)) << after << " samples past the end";
+        }
+        if (c.loop_sample > 0) EXPECT_NE(left(c.length + 150), left(150)) << "not from the start";
+    }
+    kit::stop_all_sounds();
+    clear_music_table();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "enemy/enemy.h"
 #include "item/item.h"
 #include "player/player.h"
 #include "test_shell_frames.h"
@@ -122,4 +123,37 @@ TEST(ShellStageResults, OverlayOpacityRisesTwoPerFrame)
     }
     EXPECT_EQ(g.scene, scene_stage_select) << "the 121st frame ends the overlay";
     stage_clear_image = saved;
+}
+
+TEST(ShellStageResults, BeatingTheSpiderLeadsToTheEpilogueWithItsMusic)
+{
+    stage_folder files("stage-lair");
+    write_fixture("stage-lair/media/stage/stage3.csv", stage_map_text(0));
+    game& g = game_in_scene(scene_stage_select, 5);
+    progress = 2;
+    page = 8;
+    choose_entry(g, 3);
+    ASSERT_EQ(g.scene, scene_play);
+    ASSERT_NE(dynamic_cast<bossStage*>(current_stage.get()), nullptr);
+    EXPECT_EQ(current_track, 2);
+    EXPECT_FALSE(boss_defeated) << "the new spider clears the flag";
+
+    run_frames(g);
+    EXPECT_EQ(g.scene, scene_play) << "no parts left, but the spider has not fallen";
+    boss_defeated = true;
+    current_world->parts_left = 0;
+    run_frames(g);
+    ASSERT_EQ(g.scene, scene_stage_clear);
+    EXPECT_EQ(current_track, 5);
+
+    run_frames(g, 120);
+    EXPECT_EQ(g.scene, scene_stage_clear);
+    run_frames(g);
+    EXPECT_EQ(g.scene, scene_epilogue);
+    EXPECT_EQ(g.scene_frame, 0);
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(current_track, 3);
+    EXPECT_EQ(current_stage, nullptr);
+    EXPECT_EQ(progress, 2) << "the boss stage never changes the progress";
+    boss_defeated = false;
 }

@@ -90,6 +90,11 @@ TEST(ShellStageSelect, StageThatCannotStartKeepsTheGameHere)
         EXPECT_EQ(progress, 2);
         EXPECT_EQ(select_cursor, entry);
         EXPECT_EQ(parts_collected, 7);
+        // The reason stays on screen, naming the file.
+        const std::vector<std::string>& said = kit::debug_lines();
+        ASSERT_FALSE(said.empty());
+        const std::string file = "media/stage/stage" + std::to_string(entry) + ".csv";
+        EXPECT_NE(said.back().find(file + ": cannot be opened"), std::string::npos) << said.back();
     }
 }
 

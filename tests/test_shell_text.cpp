@@ -140,3 +140,25 @@ TEST(ShellText, GlyphTintIsUndoneAfterTheText)
     DrawBox(100, 100, 200, 200, GetColor(255, 255, 255), TRUE);
     EXPECT_EQ(kit::screen_pixel(150, 150), 0xffffffu);
 }
+
+TEST(ShellText, PercentSignsReachTheScreenAsTheyAre)
+{
+    // Were the text used as a format, "%%" would shrink to one sign and "%s" read garbage.
+    fonts_ready();
+    struct sign_case {
+        const char* one, *two;
+    };
+    for (const sign_case c : {sign_case{"50%", "50%%"}, sign_case{"%s", "%s%s"}, sign_case{"%d", "%d%n"}}) {
+        SCOPED_TRACE(c.two);
+        ClearDrawScreen();
+        draw_text(100, 100, GetColor(255, 255, 255), 1, c.one);
+        lit_box shorter = lit_pixels(90, 130);
+        ClearDrawScreen();
+        draw_text(100, 100, GetColor(255, 255, 255), 1, c.two);
+        lit_box longer = lit_pixels(90, 130);
+        ASSERT_FALSE(shorter.empty());
+        EXPECT_GT(longer.right, shorter.right + 3);
+        EXPECT_GT(GetDrawFormatStringWidthToHandle(small_font, c.two),
+                  GetDrawFormatStringWidthToHandle(small_font, c.one));
+    }
+}

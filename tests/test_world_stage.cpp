@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "enemy/enemy.h"
+#include "enemy/kinds.h"
+#include "shell/random.h"
 #include "player/player.h"
 #include "shell/input.h"
 #include "test_support.h"
@@ -137,6 +139,43 @@ TEST_F(Stages, TheSpidersDefeatGivesFreeAirAndItsRemovalIsNoticed)
     EXPECT_FALSE(lair.boss_in_world());
     lair.update();
     EXPECT_FALSE(player.infinite_air) << "a removed boss is never read";
+}
+
+
+// A killed potato that notes which world was current while it was deleted.
+class teardown_probe : public potato {
+public:
+    teardown_probe(float x, float y, const world** seen) : potato(x, y), seen(seen) { life = 0; }
+    ~teardown_probe() override { *seen = current_world.get(); }
+    const world** seen;
+};
+
+TEST_F(Stages, AWorldIsNoLongerCurrentWhileItDiesSoItsDeadDropNothing)
+{
+    unsigned seed = 1;
+    for (;; ++seed) {  // a seed whose first draw would be a drop
+        game_srand(seed);
+        if (game_rand() % 5 == 0) break;
+    }
+    const world* seen_by_stage_end = reinterpret_cast<const world*>(1);
+    const world* seen_by_replacement = reinterpret_cast<const world*>(1);
+    {
+        stage s(0);
+        ASSERT_TRUE(s.loaded());
+        current_world->enemies.push_back(std::make_unique<teardown_probe>(200, 200, &seen_by_stage_end));
+        game_srand(seed);
+    }
+    EXPECT_EQ(seen_by_stage_end, nullptr);
+    EXPECT_FALSE(current_world);
+
+    stage first(1);
+    ASSERT_TRUE(first.loaded());
+    current_world->enemies.push_back(std::make_unique<teardown_probe>(200, 200, &seen_by_replacement));
+    game_srand(seed);
+    ASSERT_TRUE(create_world("media/stage/stage1.csv", 0));
+    EXPECT_EQ(seen_by_replacement, nullptr) << "the old world dies before the new one moves in";
+    EXPECT_TRUE(current_world->items.empty());
+    EXPECT_EQ(current_world->parts_left, 0);
 }
 
 }  // namespace

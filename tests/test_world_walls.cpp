@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "player/player.h"
 #include "world/wall_pushout.h"
 #include "world/world.h"
+#include "world/world_drawing.h"
 
 namespace {
 
@@ -79,6 +81,41 @@ TEST(WallPushout, NearTheMapsEdgeTheOutsideIsWall)
     pushout none = push_out_of_walls(96, 20, 64, 64);
     EXPECT_EQ(none.dx, 0);
     EXPECT_EQ(none.dy, 0);
+}
+
+
+TEST(MapWindow, CoversTheCellsAroundThePlayerClippedToTheMap)
+{
+    struct window_case {
+        const char* what;
+        float x, y;
+        cell_window window;
+    };
+    // A 30 x 20 map: columns c - 10 to c + 9 and rows r - 8 to r + 6 around the player's cell.
+    const window_case cases[] = {
+        {"top-left corner starts at row 0 and column 0", 96, 96, {0, 11, 0, 8}},
+        {"the middle", 1000, 800, {5, 25, 4, 19}},
+        {"bottom-right corner ends at the map's size", 1824, 1184, {18, 30, 10, 20}},
+        {"a player outside the map gives an empty window", 5000, 5000, {68, 30, 70, 20}},
+    };
+    const player_record saved = player;
+    map_columns = 30;
+    map_rows = 20;
+    for (const window_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.x = c.x;
+        player.y = c.y;
+        cell_window w = map_cell_window();
+        EXPECT_EQ(w.first_column, c.window.first_column);
+        EXPECT_EQ(w.end_column, c.window.end_column);
+        EXPECT_EQ(w.first_row, c.window.first_row);
+        EXPECT_EQ(w.end_row, c.window.end_row);
+        EXPECT_GE(w.first_column, 0);
+        EXPECT_LE(w.end_column, map_columns);
+        EXPECT_GE(w.first_row, 0);
+        EXPECT_LE(w.end_row, map_rows);
+    }
+    player = saved;
 }
 
 }  // namespace
