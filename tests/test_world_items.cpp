@@ -8,7 +8,9 @@
 #include "kit/kit.h"
 #include "player/bullet.h"
 #include "player/player.h"
+#include "test_enemy_arena.h"
 #include "test_shell_frames.h"
+#include "world/world_drawing.h"
 #include "test_support.h"
 #include "world/world.h"
 
@@ -209,6 +211,38 @@ TEST_F(Items, TheArrowTargetsTheNearestPartAndATieKeepsTheEarlierOne)
     EXPECT_EQ(current_world->items.size(), 1u);
     for (auto& thing : current_world->items) thing->draw();
     EXPECT_EQ(parts_target.x, left.x);
+}
+
+
+TEST_F(Items, TheArrowPointsTheWayOfTheLongerDistanceAndATieGoesSideways)
+{
+    struct arrow_case {
+        const char* what;
+        float dx, dy;  // target minus player
+        int x, y;      // where the arrow is drawn on the screen
+    };
+    const arrow_case cases[] = {
+        {"above", 10, -200, 320, 140},
+        {"below", -10, 200, 320, 340},
+        {"right", 200, 10, 420, 240},
+        {"left", -200, -10, 220, 240},
+        {"a tie goes sideways", 50, -50, 420, 240},
+        {"the same point: left", 0, 0, 220, 240},
+    };
+    const int saved_arrow = arrow_image;
+    arrow_image = red_picture(16);
+    const int spots[4][2] = {{320, 140}, {320, 340}, {420, 240}, {220, 240}};
+    for (const arrow_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        parts_target = {player.x + c.dx, player.y + c.dy};
+        ClearDrawScreen();
+        draw_parts_arrow();
+        for (const auto& spot : spots) {
+            const bool here = spot[0] == c.x && spot[1] == c.y;
+            EXPECT_EQ(kit::screen_pixel(spot[0], spot[1]) == red, here) << spot[0] << "," << spot[1];
+        }
+    }
+    arrow_image = saved_arrow;
 }
 
 }  // namespace
