@@ -1,0 +1,9 @@
+# The fuzz targets get a short run under clang's libFuzzer with the sanitizers
+# (ctest -L fuzz). The run builds its own clang configuration, so it runs alone.
+find_program(TORLUNE_CLANGXX clang++)
+if(TORLUNE_CLANGXX)
+  add_test(NAME fuzz_stage_loader_and_input_script
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fuzz/run.sh ${CMAKE_BINARY_DIR}/fuzz 30)
+  set_tests_properties(fuzz_stage_loader_and_input_script PROPERTIES
+                       LABELS fuzz RUN_SERIAL TRUE TIMEOUT 2400 SKIP_RETURN_CODE 77)
+endif()
