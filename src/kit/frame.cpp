@@ -1,9 +1,29 @@
 // The frame: messages, clearing, and the flip that shows a finished frame.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "kit/kit_internal.h"
 
 namespace {
 
 std::function<void()> frame_hook;
+
+// For the start-up benchmark: with TORLUNE_REPORT_FIRST_FRAME set, the moment
+// the first frame was shown goes to stderr on the monotonic clock, which the
+// process that started the game shares.
+void report_first_frame()
+{
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    if (!std::getenv("TORLUNE_REPORT_FIRST_FRAME")) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "TORLUNE first frame at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec);
+    std::fflush(stderr);
+}
 
 bool is_fullscreen_toggle(const SDL_KeyboardEvent& key)
 {
@@ -87,6 +107,7 @@ int ScreenFlip()
     SDL_RenderFlush(renderer);
     if (frame_hook) frame_hook();
     if (!settings().headless) present_window(screen_surface());
+    report_first_frame();
     clear_sound_events();
     forget_unused_text();
     return 0;
