@@ -27,6 +27,7 @@ struct autopilot_options {
     unsigned int seed = 1;
     int stage = 0;
     std::vector<planned_stage> plan;
+    std::string plan_text;
     std::string script_file, expect_file, dump_file, about;
     long long max_frames = 60000;
     int check_every = 1000;  // frames of play between two checked frames
@@ -57,6 +58,7 @@ bool read_options(int argc, char** argv, autopilot_options& options)
             auto plan = read_plan(value);
             if (!plan) return false;
             options.plan = *plan;
+            options.plan_text = value;
         } else {
             return false;
         }
@@ -72,14 +74,11 @@ std::string runner_arguments(const autopilot_options& options)
     return text;
 }
 
-std::string command_line(int argc, char** argv)
+// How this play-through was played, without the file names.
+std::string play_arguments(const autopilot_options& options)
 {
-    std::string text = "torlune-autopilot";
-    for (int i = 1; i < argc; ++i) {
-        std::string word = argv[i];
-        bool quote = word.find(' ') != std::string::npos;
-        text += quote ? " \"" + word + "\"" : " " + word;
-    }
+    std::string text = "torlune-autopilot " + runner_arguments(options);
+    if (!options.plan_text.empty()) text += " --plan " + options.plan_text;
     return text;
 }
 
@@ -186,16 +185,15 @@ int main(int argc, char** argv)
     }
     std::FILE* dumps = options.dump_file.empty() ? nullptr : std::fopen(options.dump_file.c_str(), "w");
 
-    const std::string recorded_by = "# " + command_line(argc, argv) + "\n";
     const std::string rerecord =
         "# After an intended change of behaviour, re-record every replay in the same commit\n"
-        "# (and say why): cmake --build <build dir> --target rerecord_replays\n";
-    script << "# " << options.about << "\n# Played by tools/autopilot, which wrote what it pressed:\n"
-           << recorded_by << "# Replay: torlune-replay " << runner_arguments(options) << " --input FILE\n"
-           << rerecord;
-    expect << "# What the replay must show at its checked frames (sha256: the whole state dump).\n"
-           << "# Written by the autopilot and filled in by the runner:\n"
-           << recorded_by << rerecord << "args " << runner_arguments(options) << '\n';
+        "# and say why: cmake --build <build dir> --target rerecord_replays\n";
+    script << "# " << options.about << "\n# Played by tools/autopilot (" << play_arguments(options)
+           << "),\n# which wrote what it pressed. Replay: torlune-replay " << runner_arguments(options)
+           << " --input FILE\n" << rerecord;
+    expect << "# What the replay must show at its checked frames (sha256: the whole state dump),\n"
+           << "# written by " << play_arguments(options) << " and the runner.\n"
+           << rerecord << "args " << runner_arguments(options) << '\n';
 
     autopilot_run run(options, script, expect, dumps);
     kit::set_frame_hook([&run] { run.after_frame(); });

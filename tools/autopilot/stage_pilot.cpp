@@ -101,19 +101,24 @@ bool stage_pilot::choose_goal(cell from, cell& goal) const
 }
 
 // While the spider lives: level with it and close beside it, on the side the
-// figure is on, so that every shot reaches it before a small spider can.
+// figure is on, so that every shot reaches it before a small spider can. The
+// spider can sink into the floor, so "level" may be the row above it.
 bool stage_pilot::choose_boss_goal(point& goal) const
 {
     for (const auto& e : current_world->enemies) {
         if (e->kind != boss_kind || e->life <= 0) continue;
         float side = player.x < e->x ? -1.0f : 1.0f;
+        const float heights[] = {e->y, centre_of(cell_of(e->y) - 1), centre_of(cell_of(e->y) + 1)};
         for (float distance : {100.0f, 160.0f, 224.0f}) {
             for (float direction : {side, -side}) {
-                point p{e->x + direction * distance, e->y};
-                cell c{cell_of(p.x), cell_of(p.y)};
-                if (open(c.column, c.row) && cost_[index(c)] != unreached) {
-                    goal = p;
-                    return true;
+                for (float height : heights) {
+                    point p{e->x + direction * distance, height};
+                    cell c{cell_of(p.x), cell_of(p.y)};
+                    if (std::fabs(height - e->y) < 64.0f && open(c.column, c.row) &&
+                        cost_[index(c)] != unreached) {
+                        goal = p;
+                        return true;
+                    }
                 }
             }
         }

@@ -1,0 +1,45 @@
+# Recorded play-throughs: input scripts that tools/autopilot played, replayed
+# through the headless runner and compared, frame by frame at the checked
+# frames, with what they showed when they were recorded (replays/*.expect).
+if(NOT TARGET torlune-replay)
+  return()
+endif()
+
+set(playthrough_dir ${CMAKE_CURRENT_SOURCE_DIR}/replays)
+set(rerecord_commands)
+
+# ARGN: how the autopilot plays it (also what re-recording runs).
+function(add_playthrough name)
+  set(check ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:torlune-replay> -DGAME_DIR=${TORLUNE_GAME_DIR}
+      -DWORK=${CMAKE_CURRENT_BINARY_DIR}/playthroughs/${name}
+      -DSCRIPT=${playthrough_dir}/${name}.txt -DEXPECT=${playthrough_dir}/${name}.expect)
+  add_test(NAME replay_${name} COMMAND ${check} -P ${playthrough_dir}/check_playthrough.cmake)
+  set_tests_properties(replay_${name} PROPERTIES
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120)
+  if(TARGET torlune-autopilot)
+    set(rerecord_commands ${rerecord_commands}
+        COMMAND $<TARGET_FILE:torlune-autopilot> ${ARGN}
+                --script ${playthrough_dir}/${name}.txt --expect ${playthrough_dir}/${name}.expect
+        COMMAND ${check} -DRECORD=ON -P ${playthrough_dir}/check_playthrough.cmake
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+add_playthrough(opening --seed 1
+                --about "From the title through the opening (presses ignored up to its frame 300), the prologue and the control pages to the stage select.")
+add_playthrough(stage1_clear --seed 1 --stage 1 --plan 1
+                --about "Stage 1 cleared without the unlimited-air switch, back to the stage select with progress 1.")
+add_playthrough(stage2_clear --seed 1 --stage 2 --plan 2m
+                --about "Stage 2 cleared with unlimited air (M), back to the stage select with progress 2.")
+add_playthrough(spider --seed 1 --stage 3 --plan 3m
+                --about "The spider beaten with unlimited air and its ten parts collected, then the epilogue, the ending and the title.")
+add_playthrough(whole_game --seed 2 --plan 1m,2m,3m
+                --about "The whole game in one run: title, opening, stages 1 and 2, the spider, epilogue, ending and back to the title.")
+
+# Plays every script again with the autopilot and records the new hashes; run
+# it only for an intended change of behaviour, and commit the result with it.
+if(TARGET torlune-autopilot)
+  add_custom_target(rerecord_replays ${rerecord_commands}
+                    WORKING_DIRECTORY ${TORLUNE_GAME_DIR} VERBATIM)
+  add_dependencies(rerecord_replays torlune-autopilot torlune-replay stage_maps)
+endif()
