@@ -3,6 +3,9 @@
 // (only used on a 60 Hz display) may additionally hold a present back; on a
 // display a little slower than 60 Hz the deadlines fall behind and are
 // re-based, so vsync alone paces.
+#include <cstdio>
+#include <cstdlib>
+
 #include "kit/kit_internal.h"
 
 namespace {
@@ -17,6 +20,26 @@ Uint64 frame = 0;
 
 Uint64 deadline_of(Uint64 n) { return base + n * ticks_per_second / frames_per_second; }
 
+// TORLUNE_FPS_LOG=FILE lists when each paced frame was let through, in seconds,
+// so the frame rate can be measured from outside without changing it.
+std::FILE* frame_times = nullptr;
+Uint64 frame_times_start = 0;
+
+void open_frame_times()
+{
+    const char* file = std::getenv("TORLUNE_FPS_LOG");
+    if (frame_times || !file || !*file) return;
+    frame_times = std::fopen(file, "w");
+    frame_times_start = SDL_GetPerformanceCounter();
+}
+
+void note_frame_time()
+{
+    if (!frame_times) return;
+    std::fprintf(frame_times, "%.6f\n", double(SDL_GetPerformanceCounter() - frame_times_start) / double(ticks_per_second));
+    std::fflush(frame_times);
+}
+
 }  // namespace
 
 namespace kit::detail {
@@ -25,6 +48,7 @@ void start_pacing(bool)
 {
     ticks_per_second = SDL_GetPerformanceFrequency();
     restart_pacing();
+    open_frame_times();
 }
 
 void restart_pacing()
@@ -42,12 +66,14 @@ void wait_for_next_frame()
         // Far behind (a slow frame, a debugger, a paused window): start afresh
         // instead of racing to catch up.
         if (now - deadline > late_frames_before_rebase * ticks_per_second / frames_per_second) restart_pacing();
+        note_frame_time();
         return;
     }
     const double seconds_left = double(deadline - now) / double(ticks_per_second);
     if (seconds_left > sleep_margin_seconds) SDL_Delay(Uint32((seconds_left - sleep_margin_seconds) * 1000.0));
     while (SDL_GetPerformanceCounter() < deadline) {
     }
+    note_frame_time();
 }
 
 }  // namespace kit::detail

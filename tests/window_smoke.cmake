@@ -1,0 +1,10 @@
+# The real game in a real X server (Xvfb with openbox): title, story, frame
+# rate, full screen and closing the window, checked by window_smoke.sh.
+if(NOT TARGET torlune-replay)
+  return()
+endif()
+add_test(NAME window_smoke
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_smoke.sh ${TORLUNE_GAME_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/window-smoke)
+# Alone on the machine, so that the frame rate is the game's and not the load's.
+set_tests_properties(window_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 420 RUN_SERIAL TRUE)

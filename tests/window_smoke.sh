@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# The real game in a real X server: starts torlune under Xvfb, plays it with
+# key presses as a person would, checks by screenshots that the title and then
+# the story are on screen exactly as the headless runner draws them, measures
+# the frame rate, toggles full screen both ways and closes the window with the
+# window manager's Alt+F4 (openbox), expecting a clean exit.
+#
+# Usage: window_smoke.sh GAME_DIR WORK_DIR
+# Exit codes: 0 passed, 1 failed, 77 skipped (no X server could be started).
+set -uo pipefail
+
+game_dir=$(cd "$1" && pwd)
+work=$2
+skip=77
+
+# Generous limits: CI machines are slow and loaded; every wait polls.
+start_limit=${WINDOW_SMOKE_START_LIMIT:-90}   # seconds for the window and the title
+screen_limit=${WINDOW_SMOKE_SCREEN_LIMIT:-45} # seconds for a screen to follow a key
+measure_seconds=${WINDOW_SMOKE_MEASURE:-8}    # seconds of frame times to measure
+fps_tolerance=0.02
+
+rm -rf "$work"
+mkdir -p "$work/refs"
+log=$work/torlune.log
+
+say() { echo "window smoke: $*"; }
+fail() {
+    say "FAILED: $*"
+    if [[ -s $log ]]; then
+        echo "--- the game's output ---"
+        tail -n 40 "$log"
+    fi
+    exit 1
+}
+
+for tool in xdotool xwd xprop convert openbox; do
+    command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+
+# ---- what the screens must look like: the headless runner's pictures --------
+# Z on frame 200 (the title has faded in by then), so the story runs from frame
+# 201, ten frames a picture and the last on frame 501 alone; the first prologue
+# page follows from frame 502 and Z on frame 520 turns it to the second page.
+title_frame=200
+story_start=$((title_frame + 1))
+shots=(--shot "$title_frame:$work/refs/title.png")
+for k in $(seq 0 29); do
+    shots+=(--shot "$((story_start + 10 * k + 5)):$work/refs/story_$k.png")
+done
+shots+=(--shot "$((story_start + 300)):$work/refs/story_30.png")
+shots+=(--shot "510:$work/refs/page_0.png" --shot "530:$work/refs/page_1.png")
+printf '%s\n' "$title_frame" "1 Z" 319 "1 Z" 20 > "$work/refs/script.txt"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game_dir/torlune-replay" --dir "$game_dir" --seed 1 \
+    --input "$work/refs/script.txt" "${shots[@]}" > /dev/null 2> "$work/refs/runner.err" ||
+    fail "the headless runner could not draw the reference screens: $(cat "$work/refs/runner.err")"
+
+# One fingerprint per picture: its 640 x 480 RGB pixels.
+fingerprint() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+declare -A screen_of
+for ref in "$work"/refs/*.png; do
+    name=$(basename "$ref" .png)
+    print=$(fingerprint "$ref")
+    [[ -z ${screen_of[$print]:-} ]] || fail "the screens ${screen_of[$print]} and $name look the same"
+    screen_of[$print]=$name
+done
+
+# ---- an X server of our own on a free display, with a window manager ---------
+# 1600 x 1200 leaves room for the doubled 1280 x 960 window.
+display_file=$work/display
+xvfb_pid=""
+wm_pid=""
+game_pid=""
+cleanup() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2> /dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null
+    wait 2> /dev/null
+}
+trap cleanup EXIT
+
+if ! command -v Xvfb > /dev/null; then
+    say "SKIPPED: Xvfb is not installed"
+    exit $skip
+fi
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$display_file" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 300); do
+    [[ -s $display_file ]] && break
+    kill -0 "$xvfb_pid" 2> /dev/null || break
+    sleep 0.1
+done
+if [[ ! -s $display_file ]]; then
+    say "SKIPPED: Xvfb could not start: $(tail -n 3 "$work/xvfb.log")"
+    exit $skip
+fi
+export DISPLAY=:$(head -n 1 "$display_file")
+say "Xvfb on $DISPLAY"
+
+# Full screen and closing are the window manager's business, as on a desktop.
+mkdir -p "$work/config"
+XDG_CONFIG_HOME=$work/config openbox --sm-disable > "$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_ready() { kill -0 "$wm_pid" 2> /dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
+for _ in $(seq 1 300); do
+    wm_ready && break
+    sleep 0.1
+done
+wm_ready || fail "openbox did not start: $(tail -n 3 "$work/openbox.log")"
+
+# ---- the game ------------------------------------------------------------------
+frames=$work/frames.txt
+(
+    cd "$game_dir" &&
+        exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TORLUNE_FPS_LOG="$frames" ./torlune
+) > "$log" 2>&1 &
+game_pid=$!
+
+running() { kill -0 "$game_pid" 2> /dev/null; }
+
+# Waits up to $1 seconds for the command after it to succeed, while the game runs.
+poll() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    while ((SECONDS < end)); do
+        running || fail "the game ended early (waiting for: $*)"
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+window=""
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^TORLUNE$' 2> /dev/null | head -n 1)
+    [[ -n $window ]]
+}
+poll "$start_limit" find_window || fail "no visible window captioned TORLUNE within ${start_limit}s"
+say "window $window: $(xdotool getwindowgeometry "$window" | tail -n 1 | xargs)"
+
+# The window as a picture, and the game's 640 x 480 picture cut out of its
+# letterbox and brought back to one screen pixel per game pixel.
+capture_window() { xwd -silent -id "$window" > "$work/window.xwd" 2> /dev/null && [[ -s $work/window.xwd ]]; }
+window_picture() {
+    capture_window || return 1
+    local size w h scale
+    size=$(convert xwd:"$work/window.xwd" -format '%w %h' info:) || return 1
+    read -r w h <<< "$size"
+    scale=$((w / 640 < h / 480 ? w / 640 : h / 480))
+    ((scale >= 1)) || return 1
+    convert xwd:"$work/window.xwd" -gravity center -crop "$((640 * scale))x$((480 * scale))+0+0" +repage \
+        -sample 640x480 -alpha off -depth 8 rgb:"$work/game.rgb"
+}
+seen=""
+look() {
+    window_picture || return 1
+    seen=${screen_of[$(md5sum < "$work/game.rgb" | cut -d' ' -f1)]:-unknown}
+}
+showing() { look && [[ $seen == "$1" ]]; }
+showing_story() { look && [[ $seen == story_* || $seen == page_0 ]]; }
+
+# A press long enough for the game to see it, as a finger would make it.
+press() {
+    xdotool windowfocus --sync "$window" 2> /dev/null
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+}
+
+poll "$start_limit" showing title || fail "the title never showed as the runner draws it (last seen: $seen)"
+say "title on screen"
+
+# Every screen pixel, not just the game's: twice the size, sharp pixels, no bars.
+read -r win_w win_h <<< "$(convert xwd:"$work/window.xwd" -format '%w %h' info:)"
+if ((win_w == 1280 && win_h == 960)); then
+    [[ $(convert xwd:"$work/window.xwd" -alpha off -depth 8 rgb:- | md5sum) == \
+        $(convert "$work/refs/title.png" -sample 200% -alpha off -depth 8 rgb:- | md5sum) ]] ||
+        fail "the doubled window is not the game's picture with every pixel doubled"
+    say "1280 x 960 window: every game pixel shown as a sharp 2 x 2 block"
+else
+    fail "the window opened at ${win_w} x ${win_h}, not twice the game's size on a 1600 x 1200 desktop"
+fi
+
+press z
+poll "$screen_limit" showing_story || fail "Z on the title did not start the story (last seen: $seen)"
+first_story=$seen
+[[ $first_story == story_* ]] || fail "the story pictures were never seen, only $first_story"
+say "story on screen ($first_story)"
+poll "$screen_limit" showing page_0 || fail "the story did not reach its first page (last seen: $seen)"
+press z
+poll "$screen_limit" showing page_1 || fail "Z on the first page did not turn it (last seen: $seen)"
+say "Z turned the first prologue page"
+
+# ---- frame rate: the paced frame times while the page stands -------------------
+lines_before=$(wc -l < "$frames")
+sleep "$measure_seconds"
+running || fail "the game ended while its frame rate was measured"
+tail -n +"$((lines_before + 1))" "$frames" > "$work/measured.txt"
+# Rates over whole seconds of frames (60 at a time), their median, and the mean.
+read -r blocks median slowest fastest mean < <(awk '
+    { t[NR] = $1 }
+    END {
+        n = 0
+        for (i = 1; i + 60 <= NR; i += 60) r[++n] = 60 / (t[i + 60] - t[i])
+        for (i = 2; i <= n; i++) { v = r[i]; for (j = i - 1; j >= 1 && r[j] > v; j--) r[j + 1] = r[j]; r[j + 1] = v }
+        median = n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+        printf "%d %.3f %.3f %.3f %.3f\n", n, median, r[1], r[n], (NR - 1) / (t[NR] - t[1])
+    }' "$work/measured.txt")
+((blocks >= 3)) || fail "only $(wc -l < "$work/measured.txt") frames in ${measure_seconds}s"
+say "frame rate: median ${median}/s over $blocks seconds (slowest $slowest, fastest $fastest, mean $mean)"
+awk -v m="$median" -v tol="$fps_tolerance" 'BEGIN { exit !(m >= 60 * (1 - tol) && m <= 60 * (1 + tol)) }' ||
+    fail "the median frame rate $median/s is not within 2 % of 60"
+
+# ---- full screen: F11 and Alt+Enter ---------------------------------------------
+# F11 fills the screen with the doubled picture between black bars, and the game
+# keeps running; Alt+Enter brings back the window and its picture exactly.
+whole_window() { capture_window && convert xwd:"$work/window.xwd" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+windowed=$(whole_window) || fail "cannot capture the window"
+filled=$(convert "$work/refs/page_1.png" -sample 200% -background black -gravity center -extent 1600x1200 \
+    -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1)
+filling_screen() { [[ $(whole_window) == "$filled" ]]; }
+back_in_window() { [[ $(whole_window) == "$windowed" ]]; }
+frames_shown() { wc -l < "$frames"; }
+kept_running() { (($(frames_shown) > shown_before + 60)); }
+
+press F11
+poll "$screen_limit" filling_screen ||
+    fail "F11 did not fill the 1600 x 1200 screen with the doubled page between black bars"
+shown_before=$(frames_shown)
+poll "$screen_limit" kept_running || fail "the game stopped running in full screen"
+say "F11: the page doubled and centred on the whole 1600 x 1200 screen, still running"
+xdotool windowfocus --sync "$window" 2> /dev/null
+xdotool keydown alt keydown Return
+sleep 0.15
+xdotool keyup Return keyup alt
+poll "$screen_limit" back_in_window || fail "Alt+Enter did not bring back the window and its picture"
+showing page_1 || fail "after the full-screen round trip the page is gone (seen: $seen)"
+say "Alt+Enter: back in the 1280 x 960 window, the same page exactly"
+
+# ---- closing the window as a person does: Alt+F4 ---------------------------------
+xdotool windowfocus --sync "$window" 2> /dev/null
+xdotool key alt+F4
+end=$((SECONDS + start_limit))
+while running && ((SECONDS < end)); do sleep 0.2; done
+running && fail "the game did not end within ${start_limit}s of Alt+F4"
+wait "$game_pid"
+status=$?
+game_pid=""
+((status == 0)) || fail "the game ended with exit code $status after Alt+F4 closed its window"
+say "Alt+F4 closed the window: exit code 0"
+exit 0
