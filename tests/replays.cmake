@@ -16,6 +16,7 @@ function(add_playthrough name)
   add_test(NAME replay_${name} COMMAND ${check} -P ${playthrough_dir}/check_playthrough.cmake)
   set_tests_properties(replay_${name} PROPERTIES
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120)
+  set(playthrough_args_${name} ${ARGN} PARENT_SCOPE)
   if(TARGET torlune-autopilot)
     set(rerecord_commands ${rerecord_commands}
         COMMAND $<TARGET_FILE:torlune-autopilot> ${ARGN}
@@ -35,6 +36,19 @@ add_playthrough(spider --seed 1 --stage 3 --plan 3m
                 --about "The spider beaten with unlimited air and its ten parts collected, then the epilogue, the ending and the title.")
 add_playthrough(whole_game --seed 2 --plan 1m,2m,3m
                 --about "The whole game in one run: title, opening, stages 1 and 2, the spider, epilogue, ending and back to the title.")
+
+# The autopilot itself keeps working: it plays the spider's replay (a stage,
+# the fight, the epilogue and the ending) again exactly as it was recorded.
+if(TARGET torlune-autopilot)
+  list(JOIN playthrough_args_spider "|" spider_args)
+  add_test(NAME replay_autopilot_plays_spider
+           COMMAND ${CMAKE_COMMAND} -DAUTOPILOT=$<TARGET_FILE:torlune-autopilot>
+                   -DGAME_DIR=${TORLUNE_GAME_DIR} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/playthroughs/autopilot
+                   -DSCRIPT=${playthrough_dir}/spider.txt -DEXPECT=${playthrough_dir}/spider.expect
+                   "-DARGS=${spider_args}" -P ${playthrough_dir}/check_autopilot.cmake)
+  set_tests_properties(replay_autopilot_plays_spider PROPERTIES
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120)
+endif()
 
 # Plays every script again with the autopilot and records the new hashes; run
 # it only for an intended change of behaviour, and commit the result with it.
