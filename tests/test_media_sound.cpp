@@ -200,6 +200,25 @@ TEST_P(MusicTrack, JoinsItsLoopPointWithoutAClick) {
     EXPECT_GT(energy, 1e6 * window) << t.name << ": the join should be heard, not hidden in silence";
 }
 
+TEST_P(MusicTrack, WrapsToItsStartWithoutAClick) {
+    const TrackCase& t = GetParam();
+    if (t.loop_seconds != 0.0) GTEST_SKIP() << "does not loop from its start";
+    Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
+    ASSERT_TRUE(d.ok);
+    const size_t n = d.samples.size();
+    // Jumping from the last sample frame to the first must be no bigger a step than the music takes itself.
+    int biggest_step = 0;
+    for (size_t i = 2; i < n; ++i)
+        biggest_step = std::max(biggest_step, std::abs(d.samples[i] - d.samples[i - 2]));
+    for (size_t c = 0; c < 2; ++c) {
+        int wrap = std::abs(d.samples[c] - d.samples[n - 2 + c]);
+        EXPECT_LT(wrap, std::max(600, biggest_step / 4)) << t.name << " channel " << c;
+    }
+    double energy = 0.0;
+    for (size_t i = n - 4096; i < n; ++i) energy += static_cast<double>(d.samples[i]) * d.samples[i];
+    EXPECT_GT(energy / 4096, 1e5) << t.name << ": the join should be heard, not hidden in silence";
+}
+
 INSTANTIATE_TEST_SUITE_P(Generated, MusicTrack, ::testing::ValuesIn(tracks),
                          [](const auto& info) { return std::string(info.param.name); });
 
