@@ -1,7 +1,6 @@
 #include "autopilot/stage_pilot.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -71,7 +70,7 @@ void stage_pilot::find_costs(cell from)
 }
 
 // The cheapest part to reach; an air tank instead when air runs low.
-bool stage_pilot::choose_goal(cell from, cell& goal) const
+bool stage_pilot::choose_goal(cell& goal) const
 {
     const bool air_counts = !player.infinite_air;
     double best = std::numeric_limits<double>::max();
@@ -96,7 +95,6 @@ bool stage_pilot::choose_goal(cell from, cell& goal) const
             goal = at;
         }
     }
-    (void)from;
     return best < std::numeric_limits<double>::max();
 }
 
@@ -272,7 +270,7 @@ pilot_keys stage_pilot::next_frame()
     cell goal = here;
     point boss_goal;
     bool boss_alive = choose_boss_goal(boss_goal);
-    bool item_goal = !boss_alive && choose_goal(here, goal);
+    bool item_goal = !boss_alive && choose_goal(goal);
     // Held in one cell for long on the way to an item: try the others first.
     if (item_goal && frames_in_cell_ > 300 && !(goal == here)) {
         bans_.push_back({goal, frame_ + 1500});

@@ -27,13 +27,16 @@ private:
         int column = 0, row = 0;
         bool operator==(const cell&) const = default;
     };
-
-    void find_costs(cell from);
-    bool choose_goal(cell from, cell& goal) const;
     struct point {
         float x = 0, y = 0;
     };
+    struct ban {
+        cell goal;
+        long long until = 0;  // pilot frame
+    };
 
+    void find_costs(cell from);
+    bool choose_goal(cell& goal) const;
     bool choose_boss_goal(point& goal) const;
     std::vector<cell> route_to(cell goal) const;
     void steer(const std::vector<cell>& route, float goal_x, float goal_y, pilot_keys& keys) const;
@@ -43,11 +46,6 @@ private:
     bool banned(cell c) const;
     int index(cell c) const;
 
-    struct ban {
-        cell goal;
-        long long until = 0;
-    };
-
     bool unlimited_air_;
     long long frame_ = 0;
     cell last_cell_;
@@ -56,6 +54,6 @@ private:
     bool switched_last_frame_ = false;
     bool shot_last_frame_ = false;
     int columns_ = 0, rows_ = 0;
-    std::vector<int> cost_;
-    std::vector<int> came_from_;
+    std::vector<int> cost_;       // from the figure's cell, by cell index
+    std::vector<int> came_from_;  // the previous cell on the cheapest way, -1 at the start
 };
