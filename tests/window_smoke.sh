@@ -33,7 +33,7 @@ fail() {
     exit 1
 }
 
-for tool in xdotool xwd xprop convert openbox; do
+for tool in xdotool xwd convert openbox; do
     command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -100,7 +100,8 @@ say "Xvfb on $DISPLAY"
 mkdir -p "$work/config"
 XDG_CONFIG_HOME=$work/config openbox --sm-disable > "$work/openbox.log" 2>&1 &
 wm_pid=$!
-wm_ready() { kill -0 "$wm_pid" 2> /dev/null && xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
+# Its own windows appear once it has taken the screen.
+wm_ready() { kill -0 "$wm_pid" 2> /dev/null && xdotool search --class openbox > /dev/null 2>&1; }
 for _ in $(seq 1 300); do
     wm_ready && break
     sleep 0.1
