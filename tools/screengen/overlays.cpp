@@ -46,10 +46,15 @@ void paint_ending(studio& s)
         art.vertical_gradient(0, art_h, p("void"), p("night"));
         starfield(art, p, 77, 170, 0);
         planet(art, p, 40, 250, 110);
-        for (int k = 1; k < 30; ++k) art.blend(262 - k * 4, 54 + k * 2, with_alpha(p("amber"), 230 - k * 7));
-        ship(art, p, 280, 46, 2, false);
+        for (int k = 1; k < 30; ++k) art.blend(276 - k * 4, 54 + k * 2, with_alpha(p("amber"), 230 - k * 7));
+        ship(art, p, 294, 46, 2, false);
         image screen = to_screen(art);
-        panel(screen, 170, 384, 300, 34, p("ice"), p("void"), p("white"));
+        // Two recovered parts at its ends make it the tally's badge, not an empty box, before the count arrives.
+        panel(screen, 160, 378, 320, 44, p("ice"), p("void"), p("white"));
+        for (int end = 0; end < 2; ++end) {
+            image part = resized_nearest(s.sprites.cell("media/item/parts.png", end ? 16 : 0, 64, 64), 32, 32);
+            draw(screen, part, end ? 428 : 180, 384);
+        }
         s.save(screen, "media/back/clear.png");
     }
     lettering_style warm{p("gold"), p("ember"), p("white"), p("void"), p("planet0"), 1, 2, 2, 4};
