@@ -58,8 +58,8 @@ void parts_window(studio& s, image& screen)
         place_sprite(screen, s.sprites.cell("media/item/parts.png", i * 7 + 2, 64, 64), window_x + 70 + i * 76, window_y + 64, 1);
     // Left plain and dark: the game writes the count in yellow with its top left at (265, 241).
     screen.fill_rect(window_x + 8, 232, window_w - 16, 34, p("void"));
-    s.face.draw(screen, t.get("parts_note_en"), window_x + window_w / 2, 286, {14, p("ice"), p("void"), 2, align::centre});
-    s.face.draw(screen, t.get("parts_note"), window_x + window_w / 2, 312, {16, p("steel"), p("void"), 2, align::centre});
+    s.face.draw(screen, t.get("parts_note"), window_x + window_w / 2, 284, {17, p("white"), p("void"), 2, align::centre});
+    s.face.draw(screen, t.get("parts_note_en"), window_x + window_w / 2, 310, {13, p("ice"), p("void"), 2, align::centre});
 }
 
 void stage_window(studio& s, image& screen, int entry)
