@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <ostream>
+#include <thread>
 
 #include "kit/kit.h"
 #include "test_kit_windowed.h"
@@ -139,4 +142,83 @@ TEST(KitWindowed, FramesAreLikeHeadlessOnesThroughResizesAndFullScreen)
             draw_frame();
         }
     });
+}
+
+TEST(KitWindowed, ClosingTheWindowOrAStopSignalEndsTheLoop)
+{
+    in_windowed_kit([] {
+        EXPECT_EQ(ProcessMessage(), 0);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        EXPECT_EQ(ProcessMessage(), -1);
+        EXPECT_EQ(ProcessMessage(), -1) << "a closed window stays closed";
+    });
+    in_windowed_kit([] {
+        EXPECT_EQ(ProcessMessage(), 0);
+        std::raise(SIGTERM);
+        EXPECT_EQ(ProcessMessage(), -1);
+    });
+}
+
+namespace {
+
+void push_window_event(Uint8 what)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    SDL_PushEvent(&event);
+}
+
+// Seconds ProcessMessage took to return `expected` while `later` is pushed after 0.4 s.
+double seconds_until(int expected, const std::function<void()>& later)
+{
+    std::thread pusher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        later();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ProcessMessage(), expected);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    pusher.join();
+    return seconds;
+}
+
+}  // namespace
+
+TEST(KitWindowed, AMinimisedGameWaitsUntilItIsBackOrClosed)
+{
+    in_windowed_kit([] {
+        push_window_event(SDL_WINDOWEVENT_MINIMIZED);
+        double seconds = seconds_until(0, [] { push_window_event(SDL_WINDOWEVENT_RESTORED); });
+        EXPECT_GE(seconds, 0.35) << "the game ran on while minimised";
+        EXPECT_LT(seconds, 2.0);
+
+        push_window_event(SDL_WINDOWEVENT_MINIMIZED);
+        seconds = seconds_until(-1, [] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        EXPECT_GE(seconds, 0.35);
+        EXPECT_LT(seconds, 2.0) << "closing a minimised game did not end it";
+    });
+}
+
+TEST(KitWindowedStart, NoWindowGivesMinusOneAndAReason)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto start_without_video = [] {
+        setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+        DxLib_End();
+        kit::set_headless(false);
+        const std::size_t lines = kit::log_lines().size();
+        const int result = DxLib_Init();
+        const bool explained = kit::log_lines().size() > lines &&
+                               kit::log_lines().back().find("window") != std::string::npos;
+        const bool stopped = ProcessMessage() == -1 && ScreenFlip() == -1;
+        _exit(result == -1 && explained && stopped ? 0 : 1);
+    };
+    EXPECT_EXIT(start_without_video(), ::testing::ExitedWithCode(0), "cannot open the game window");
 }

@@ -60,9 +60,12 @@ void wait_until_window_is_back()
     using namespace kit::detail;
     pause_audio(true);
     release_all_keys();
+    // Polled rather than waited for: SDL's waiting leaves a poll marker behind
+    // that would hide the next frame's events.
     while (window_paused() && !quit_requested()) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100)) dispatch(event);
+        while (SDL_PollEvent(&event)) dispatch(event);
+        if (window_paused() && !quit_requested()) SDL_Delay(20);
     }
     pause_audio(false);
     restart_pacing();
