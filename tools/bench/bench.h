@@ -21,6 +21,7 @@ struct child_run {
     bool ok = false;
     double first_frame_ms = -1;  // process start to the first shown frame
     double peak_rss_mb = 0;
+    double cpu_ms = 0;           // user and system time of the whole child
     std::string problem;
 };
 

@@ -2,8 +2,8 @@
 // a calm stage frame and of the heaviest frame, the time from process start
 // to the first shown frame, and the peak resident memory of a full run.
 //   usage: torlune-bench [--runs N] [--script FILE]
-// It runs from the game folder it was built into; with DISPLAY set it also
-// starts the windowed game.
+// It runs from the game folder it was built into; the windowed game is timed
+// in a real window when there is a display, else on SDL's offscreen driver.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,13 +75,15 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::canonical("/proc/self/exe").parent_path();
     std::filesystem::current_path(folder);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Without a display the game's window is drawn by SDL's offscreen driver.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::string runner = (folder / "torlune-replay").string();
     const std::string windowed = (folder / "torlune").string();
 
     std::printf("TORLUNE benchmark, %d runs each, %u cores, load average %s\n", runs,
                 std::thread::hardware_concurrency(), load_average().c_str());
 
-    std::vector<double> first_frame, window_first_frame, peak_memory;
+    std::vector<double> first_frame, window_first_frame, peak_memory, first_frame_cpu, window_first_frame_cpu;
     std::string temporary;
     if (script.empty()) script = temporary = write_temporary(default_full_run_script());
     for (int run = 0; run < runs; ++run) {
@@ -91,9 +93,13 @@ int main(int argc, char** argv)
             return 1;
         }
         first_frame.push_back(start.first_frame_ms);
-        if (std::getenv("DISPLAY") && std::filesystem::exists(windowed)) {
+        first_frame_cpu.push_back(start.cpu_ms);
+        if (std::filesystem::exists(windowed)) {
             child_run shown = run_child(windowed, {}, true);
-            if (shown.ok) window_first_frame.push_back(shown.first_frame_ms);
+            if (shown.ok) {
+                window_first_frame.push_back(shown.first_frame_ms);
+                window_first_frame_cpu.push_back(shown.cpu_ms);
+            }
             else std::fprintf(stderr, "torlune-bench: %s\n", shown.problem.c_str());
         }
         child_run full = run_child(runner, {"--input", script, "--dir", folder.string()}, false);
@@ -114,8 +120,11 @@ int main(int argc, char** argv)
     print_figures("heaviest frame, CPU", costs.heavy_cpu_ms, "ms", heavy_goal_ms);
     print_figures("heaviest frame, wall clock", costs.heavy_wall_ms, "ms", 0);
     print_figures("start to first frame (runner)", first_frame, "ms", first_frame_goal_ms);
-    if (!window_first_frame.empty())
+    print_figures("  CPU of a one-frame runner", first_frame_cpu, "ms", 0);
+    if (!window_first_frame.empty()) {
         print_figures("start to first frame (window)", window_first_frame, "ms", first_frame_goal_ms);
+        print_figures("  CPU of the game until it quit", window_first_frame_cpu, "ms", 0);
+    }
     print_figures("peak resident memory, full run", peak_memory, "MB", peak_memory_goal_mb);
     std::printf("load average after: %s\n", load_average().c_str());
     return 0;
