@@ -96,8 +96,11 @@ image landing(studio& s, int i)
     } else {
         place_sprite(screen, s.sprites.cell("media/player/player0.png", k - 4, 64, 64), 300 + (k - 4) * 14, ground - 64, 2);
         if (k == 4) {
-            screen.fill_ellipse(270, ground - 4, 24, 8, with_alpha(p("rock3"), 160));
-            screen.fill_ellipse(340, ground - 4, 24, 8, with_alpha(p("rock3"), 160));
+            // Touch-down kicks dust out to both sides.
+            for (int side = -1; side <= 1; side += 2)
+                for (int puff = 0; puff < 3; ++puff)
+                    screen.fill_ellipse(305 + side * (34 + puff * 22), ground - 6 - puff * 3, 18 - puff * 3, 9 - puff * 2,
+                                        with_alpha(p("rock3"), 170 - puff * 35));
         }
     }
     return screen;
