@@ -1,10 +1,14 @@
 // Pictures: PNG and JPEG files, whole or cut into cells row by row. A sheet
-// keeps its pixels and makes each drawable form (with or without
-// transparency, mirrored or not) once, the first time it is drawn that way.
+// makes each drawable form (with or without transparency, mirrored or not)
+// once, the first time it is drawn that way. A PNG file is checked whole when
+// loaded but decoded only when first drawn, and its pixels are let go once a
+// form holds them, so start-up stays short and no picture is held twice.
 #include "kit/pictures.h"
 
 #include <SDL_image.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -12,9 +16,13 @@ namespace {
 using kit::detail::picture_view;
 
 struct sheet {
-    SDL_Surface* pixels = nullptr;  // ARGB8888
+    std::string path;
+    std::vector<unsigned char> png;  // the file, kept to decode (again) when a form is made
+    SDL_Surface* pixels = nullptr;   // ARGB8888, while held
+    int width = 0, height = 0;
     bool has_alpha = false;
-    SDL_Texture* forms[2][2] = {};  // [transparent][mirrored]
+    bool broken = false;             // the PNG would not decode: never drawn
+    SDL_Texture* forms[2][2] = {};   // [transparent][mirrored]
 
     ~sheet()
     {
@@ -38,24 +46,140 @@ bool has_alpha_channel(SDL_Surface* loaded)
     return SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) || SDL_HasColorKey(loaded);
 }
 
+// The decoded file as ARGB8888, or nullptr with the reason in `error`.
+SDL_Surface* decode(SDL_RWops* source, bool& has_alpha, std::string& error)
+{
+    SDL_Surface* loaded = IMG_Load_RW(source, 1);
+    if (!loaded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    has_alpha = has_alpha_channel(loaded);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) error = std::string("cannot convert: ") + SDL_GetError();
+    return converted;
+}
+
+std::uint32_t crc32_of(const unsigned char* data, std::size_t size)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+std::uint32_t big_endian(const unsigned char* at)
+{
+    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
+}
+
+constexpr unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool is_png(const std::vector<unsigned char>& bytes)
+{
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), png_signature, 8) == 0;
+}
+
+// Walks the chunks of a PNG file: every chunk whole with its checksum right,
+// the header first with a size, the end chunk last. Truncated or damaged files
+// are refused here as surely as by decoding them, at a fraction of the cost.
+bool check_png(const std::vector<unsigned char>& bytes, int& width, int& height, std::string& error)
+{
+    std::size_t at = 8;
+    bool first = true;
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = big_endian(&bytes[at]);
+        if (length > bytes.size() - at - 12) break;
+        const unsigned char* type = &bytes[at + 4];
+        if (crc32_of(type, length + 4) != big_endian(type + 4 + length)) {
+            error = "a damaged chunk";
+            return false;
+        }
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) break;
+            width = int(big_endian(type + 4) & 0x7fffffff);
+            height = int(big_endian(type + 8) & 0x7fffffff);
+            if (width == 0 || height == 0) break;
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    error = "not a whole PNG file";
+    return false;
+}
+
+bool read_file(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    Sint64 size = SDL_RWsize(file);
+    bool ok = size >= 0;
+    if (ok) {
+        bytes.resize(std::size_t(size));
+        ok = SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size();
+    }
+    SDL_RWclose(file);
+    return ok;
+}
+
 // The sheet of a file, or nullptr after logging why it could not be read.
 std::unique_ptr<sheet> load_sheet(const char* file)
 {
-    std::string path = kit::detail::local_path(file);
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        kit::log("cannot load picture " + path + ": " + IMG_GetError());
-        return nullptr;
-    }
     auto result = std::make_unique<sheet>();
-    result->has_alpha = has_alpha_channel(loaded);
-    result->pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!result->pixels) {
-        kit::log("cannot convert picture " + path + ": " + SDL_GetError());
+    result->path = kit::detail::local_path(file);
+    const std::string& path = result->path;
+    std::vector<unsigned char> bytes;
+    if (!read_file(path, bytes)) {
+        kit::log("cannot load picture " + path + ": " + SDL_GetError());
         return nullptr;
     }
+    std::string error;
+    if (is_png(bytes)) {
+        if (!check_png(bytes, result->width, result->height, error)) {
+            kit::log("cannot load picture " + path + ": " + error);
+            return nullptr;
+        }
+        result->png = std::move(bytes);
+        return result;
+    }
+    result->pixels = decode(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), result->has_alpha, error);
+    if (!result->pixels) {
+        kit::log("cannot load picture " + path + ": " + error);
+        return nullptr;
+    }
+    result->width = result->pixels->w;
+    result->height = result->pixels->h;
     return result;
+}
+
+// The sheet's pixels, decoding its PNG file when they are not held.
+SDL_Surface* pixels_of(sheet& source)
+{
+    if (source.pixels || source.broken) return source.pixels;
+    std::string error;
+    source.pixels = decode(SDL_RWFromConstMem(source.png.data(), int(source.png.size())), source.has_alpha, error);
+    if (!source.pixels) {
+        source.broken = true;
+        kit::log("cannot load picture " + source.path + ": " + error);
+        return nullptr;
+    }
+    if (source.pixels->w != source.width || source.pixels->h != source.height) {
+        source.broken = true;
+        kit::log("cannot load picture " + source.path + ": its size differs from its header");
+        SDL_FreeSurface(source.pixels);
+        source.pixels = nullptr;
+    }
+    return source.pixels;
 }
 
 int add_picture(int sheet_index, SDL_Rect cell)
@@ -78,9 +202,10 @@ Uint32 shaped_pixel(Uint32 argb, bool transparent, bool has_alpha)
     return (argb & 0xffffffu) == 0 ? 0u : (argb | 0xff000000u);
 }
 
-SDL_Texture* make_form(const sheet& source, bool transparent, bool mirrored)
+SDL_Texture* make_form(sheet& source, bool transparent, bool mirrored)
 {
-    SDL_Surface* pixels = source.pixels;
+    SDL_Surface* pixels = pixels_of(source);
+    if (!pixels) return nullptr;
     SDL_Surface* form = SDL_CreateRGBSurfaceWithFormat(0, pixels->w, pixels->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!form) return nullptr;
     for (int y = 0; y < pixels->h; ++y) {
@@ -93,6 +218,11 @@ SDL_Texture* make_form(const sheet& source, bool transparent, bool mirrored)
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(kit::detail::screen_renderer(), form);
     SDL_FreeSurface(form);
+    // The form holds the picture now; another form decodes the file again.
+    if (texture && !source.png.empty()) {
+        SDL_FreeSurface(source.pixels);
+        source.pixels = nullptr;
+    }
     return texture;
 }
 
@@ -122,7 +252,7 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
     if (!form) return false;
     view.texture = form;
     view.cell = found->cell;
-    if (mirrored) view.cell.x = owner.pixels->w - found->cell.x - found->cell.w;
+    if (mirrored) view.cell.x = owner.width - found->cell.x - found->cell.w;
     return true;
 }
 
@@ -138,7 +268,7 @@ int LoadGraph(const char* file, int)
 {
     std::unique_ptr<sheet> loaded = load_sheet(file);
     if (!loaded) return -1;
-    SDL_Rect whole{0, 0, loaded->pixels->w, loaded->pixels->h};
+    SDL_Rect whole{0, 0, loaded->width, loaded->height};
     return add_picture(add_sheet(std::move(loaded)), whole);
 }
 
@@ -154,7 +284,7 @@ int LoadDivGraph(const char* file, int count, int across, int down, int cell_wid
     }
     std::unique_ptr<sheet> loaded = load_sheet(file);
     if (!loaded) return -1;
-    const int width = loaded->pixels->w, height = loaded->pixels->h;
+    const int width = loaded->width, height = loaded->height;
     const int sheet_index = add_sheet(std::move(loaded));
     bool all_cut = true;
     for (int i = 0; i < count && i < across * down; ++i) {
