@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -273,7 +274,16 @@ TEST(KitSoundDevice, TheSoundCardHearsWhatTheOfflineMixHears)
             ASSERT_GT(h, 0);
             SetLoopPosSoundMem(200, h);
             PlaySoundMem(h, DX_PLAYTYPE_LOOP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1400));
+            // Three passes' worth of bytes, however slowly a busy machine writes them.
+            const auto enough = std::uintmax_t(3 * ramp_frames) * 4;
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            auto written = [&] {
+                std::error_code ec;
+                auto size = std::filesystem::file_size(heard, ec);
+                return ec ? 0 : size;
+            };
+            while (written() < enough && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         },
         "disk");
     std::ifstream file(heard, std::ios::binary);

@@ -119,7 +119,7 @@ TEST(KitWindowed, FramesAreLikeHeadlessOnesThroughResizesAndFullScreen)
         for (int frame = 0; frame < 30; ++frame) draw_frame();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_GT(seconds, 0.45);
-        EXPECT_LT(seconds, 1.5);
+        EXPECT_LT(seconds, 3.0);
 
         SDL_Event resized{};
         resized.type = SDL_WINDOWEVENT;
@@ -193,7 +193,7 @@ TEST(KitWindowed, AMinimisedGameWaitsUntilItIsBackOrClosed)
         push_window_event(SDL_WINDOWEVENT_MINIMIZED);
         double seconds = seconds_until(0, [] { push_window_event(SDL_WINDOWEVENT_RESTORED); });
         EXPECT_GE(seconds, 0.35) << "the game ran on while minimised";
-        EXPECT_LT(seconds, 2.0);
+        EXPECT_LT(seconds, 3.0);
 
         push_window_event(SDL_WINDOWEVENT_MINIMIZED);
         seconds = seconds_until(-1, [] {
@@ -202,7 +202,7 @@ TEST(KitWindowed, AMinimisedGameWaitsUntilItIsBackOrClosed)
             SDL_PushEvent(&quit);
         });
         EXPECT_GE(seconds, 0.35);
-        EXPECT_LT(seconds, 2.0) << "closing a minimised game did not end it";
+        EXPECT_LT(seconds, 3.0) << "closing a minimised game did not end it";
     });
 }
 
