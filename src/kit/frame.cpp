@@ -11,17 +11,19 @@ std::function<void()> frame_hook;
 
 // For the start-up benchmark: with TORLUNE_REPORT_FIRST_FRAME set, the moment
 // the first frame was shown goes to stderr on the monotonic clock, which the
-// process that started the game shares.
+// process that started the game shares, with the main thread's CPU time.
 void report_first_frame()
 {
     static bool reported = false;
     if (reported) return;
     reported = true;
     if (!std::getenv("TORLUNE_REPORT_FIRST_FRAME")) return;
-    timespec now{};
+    timespec now{}, busy{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "TORLUNE first frame at %lld.%09ld\n", static_cast<long long>(now.tv_sec),
-                 now.tv_nsec);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &busy);  // this thread's work since the process began
+    std::fprintf(stderr, "TORLUNE first frame at %lld.%09ld after %lld.%09ld s of CPU\n",
+                 static_cast<long long>(now.tv_sec), now.tv_nsec, static_cast<long long>(busy.tv_sec),
+                 busy.tv_nsec);
     std::fflush(stderr);
 }
 

@@ -8,6 +8,7 @@
 struct frame_costs {
     std::vector<double> calm_cpu_ms, calm_wall_ms;
     std::vector<double> heavy_cpu_ms, heavy_wall_ms;
+    std::vector<double> stage_opening_cpu_ms;  // the slower of a stage's first two frames
     int heavy_enemies_on_screen = 0;  // at the first measured heavy frame
     int heavy_small_spiders = 0;
     int heavy_bullets = 0;
@@ -20,8 +21,8 @@ frame_costs measure_frame_costs(int runs);
 struct child_run {
     bool ok = false;
     double first_frame_ms = -1;  // process start to the first shown frame
+    double first_frame_cpu_ms = 0;  // the main thread's CPU time until then
     double peak_rss_mb = 0;
-    double cpu_ms = 0;           // user and system time of the whole child
     std::string problem;
 };
 

@@ -93,12 +93,12 @@ int main(int argc, char** argv)
             return 1;
         }
         first_frame.push_back(start.first_frame_ms);
-        first_frame_cpu.push_back(start.cpu_ms);
+        first_frame_cpu.push_back(start.first_frame_cpu_ms);
         if (std::filesystem::exists(windowed)) {
             child_run shown = run_child(windowed, {}, true);
             if (shown.ok) {
                 window_first_frame.push_back(shown.first_frame_ms);
-                window_first_frame_cpu.push_back(shown.cpu_ms);
+                window_first_frame_cpu.push_back(shown.first_frame_cpu_ms);
             }
             else std::fprintf(stderr, "torlune-bench: %s\n", shown.problem.c_str());
         }
@@ -115,15 +115,16 @@ int main(int argc, char** argv)
     std::printf("\n");
     print_figures("calm stage frame, CPU", costs.calm_cpu_ms, "ms", 0);
     print_figures("calm stage frame, wall clock", costs.calm_wall_ms, "ms", 0);
+    print_figures("stage opening frame, CPU", costs.stage_opening_cpu_ms, "ms", 0);
     std::printf("heaviest frame: %d small spiders, %d shots, %d enemies on screen\n",
                 costs.heavy_small_spiders, costs.heavy_bullets, costs.heavy_enemies_on_screen);
     print_figures("heaviest frame, CPU", costs.heavy_cpu_ms, "ms", heavy_goal_ms);
     print_figures("heaviest frame, wall clock", costs.heavy_wall_ms, "ms", 0);
     print_figures("start to first frame (runner)", first_frame, "ms", first_frame_goal_ms);
-    print_figures("  CPU of a one-frame runner", first_frame_cpu, "ms", 0);
+    print_figures("  main thread CPU until then", first_frame_cpu, "ms", 0);
     if (!window_first_frame.empty()) {
         print_figures("start to first frame (window)", window_first_frame, "ms", first_frame_goal_ms);
-        print_figures("  CPU of the game until it quit", window_first_frame_cpu, "ms", 0);
+        print_figures("  main thread CPU until then", window_first_frame_cpu, "ms", 0);
     }
     print_figures("peak resident memory, full run", peak_memory, "MB", peak_memory_goal_mb);
     std::printf("load average after: %s\n", load_average().c_str());

@@ -58,8 +58,9 @@ void timed_frame(game& g, std::vector<double>* cpu, std::vector<double>* wall)
     if (wall) wall->push_back(clock_ms(CLOCK_MONOTONIC) - wall_start);
 }
 
-// The stage-select entry chosen as a player would, the stage's fade run out.
-void start_stage(game& g, int entry)
+// The stage-select entry chosen as a player would, the stage's fade run out;
+// the first frames, which make the stage's pictures drawable, are timed apart.
+void start_stage(game& g, int entry, std::vector<double>* opening_cpu = nullptr)
 {
     g.scene = scene_stage_select;
     select_cursor = entry;
@@ -67,7 +68,9 @@ void start_stage(game& g, int entry)
     g.start_chosen_stage();
     g.scene_frame = 0;
     hold_keys({});
-    for (int i = 0; i < fade_frames; ++i) timed_frame(g, nullptr, nullptr);
+    std::vector<double> opening;
+    for (int i = 0; i < fade_frames; ++i) timed_frame(g, i < 2 ? &opening : nullptr, nullptr);
+    if (opening_cpu) opening_cpu->push_back(*std::max_element(opening.begin(), opening.end()));
 }
 
 // The centres of the open map cells on the screen, away from the player.
@@ -153,7 +156,7 @@ frame_costs measure_frame_costs(int runs)
     load_media();
     for (int run = 0; run < runs; ++run) {
         game_srand(static_cast<unsigned int>(run + 1));
-        start_stage(*g, 1);
+        start_stage(*g, 1, &costs.stage_opening_cpu_ms);
         hold_keys({});
         for (int i = 0; i < calm_frames; ++i) timed_frame(*g, &costs.calm_cpu_ms, &costs.calm_wall_ms);
 

@@ -26,12 +26,16 @@ double monotonic_ms()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The reported moment in milliseconds, from "TORLUNE first frame at S.NNNNNNNNN".
-bool read_first_frame(const std::string& line, double& at_ms)
+// The reported moment and the main thread's CPU time until then, in
+// milliseconds, from "TORLUNE first frame at S.NNNNNNNNN after S.NNNNNNNNN s of CPU".
+bool read_first_frame(const std::string& line, double& at_ms, double& cpu_ms)
 {
-    long long seconds = 0, nanoseconds = 0;
-    if (std::sscanf(line.c_str(), "TORLUNE first frame at %lld.%lld", &seconds, &nanoseconds) != 2) return false;
+    long long seconds = 0, nanoseconds = 0, cpu_seconds = 0, cpu_nanoseconds = 0;
+    if (std::sscanf(line.c_str(), "TORLUNE first frame at %lld.%lld after %lld.%lld", &seconds, &nanoseconds,
+                    &cpu_seconds, &cpu_nanoseconds) != 4)
+        return false;
     at_ms = static_cast<double>(seconds) * 1e3 + static_cast<double>(nanoseconds) / 1e6;
+    cpu_ms = static_cast<double>(cpu_seconds) * 1e3 + static_cast<double>(cpu_nanoseconds) / 1e6;
     return true;
 }
 
@@ -76,7 +80,7 @@ child_run run_child(const std::string& program, const std::vector<std::string>& 
     std::string last_lines;
     while (std::fgets(buffer, sizeof buffer, from_child)) {
         double at = 0;
-        if (result.first_frame_ms < 0 && read_first_frame(buffer, at)) {
+        if (result.first_frame_ms < 0 && read_first_frame(buffer, at, result.first_frame_cpu_ms)) {
             result.first_frame_ms = at - started;
             if (stop_at_first_frame) kill(child, SIGTERM);
         } else {
@@ -91,8 +95,6 @@ child_run run_child(const std::string& program, const std::vector<std::string>& 
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     result.peak_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    result.cpu_ms = ms(usage.ru_utime) + ms(usage.ru_stime);
     const bool exited_well = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const bool stopped_as_asked = stop_at_first_frame && result.first_frame_ms >= 0 &&
                                   (exited_well || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM));
