@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <thread>
@@ -140,6 +141,75 @@ TEST(KitWindowed, FramesAreLikeHeadlessOnesThroughResizesAndFullScreen)
             f11.key.state = SDL_RELEASED;
             SDL_PushEvent(&f11);
             draw_frame();
+        }
+    });
+}
+
+TEST(KitWindowed, TheWindowIsResizableHighDpiAwareAndStartsToFitTheDesktop)
+{
+    in_windowed_kit([] {
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        const Uint32 flags = SDL_GetWindowFlags(window);
+        EXPECT_TRUE(flags & SDL_WINDOW_RESIZABLE);
+        EXPECT_TRUE(flags & SDL_WINDOW_ALLOW_HIGHDPI);
+        EXPECT_STREQ(SDL_GetWindowTitle(window), "kit test");
+        SDL_Rect usable{};
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ((kit::window_size{w, h}), kit::starting_window_size(usable.w, usable.h));
+    });
+}
+
+TEST(KitWindowed, TheWindowShowsTheGameScaledWithSharpPixelsAndBlackBars)
+{
+    in_windowed_kit([] {
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        struct size_case {
+            int w, h;
+        };
+        for (size_case c : {size_case{1400, 1000}, {640, 480}, {2000, 1000}, {320, 300}}) {
+            SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+            SDL_SetWindowSize(window, c.w, c.h);
+            // A one-pixel checkerboard: any smoothing would turn it grey.
+            ClearDrawScreen();
+            for (int y = 0; y < 480; y += 2)
+                for (int x = 0; x < 640; x += 2) DrawBox(x, y, x + 1, y + 1, GetColor(255, 255, 255), TRUE);
+            ScreenFlip();
+            ProcessMessage();
+            ScreenFlip();
+            SDL_Surface* shown = SDL_GetWindowSurface(window);
+            ASSERT_NE(shown, nullptr);
+            ASSERT_EQ(shown->w, c.w);
+            const kit::screen_rect r = kit::letterbox(shown->w, shown->h);
+            auto pixel = [shown](int x, int y) {
+                Uint32 value = 0;
+                std::memcpy(&value, static_cast<Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+                Uint8 red, green, blue;
+                SDL_GetRGB(value, shown->format, &red, &green, &blue);
+                return std::uint32_t(red << 16 | green << 8 | blue);
+            };
+            int wrong = 0;
+            for (int y = 0; y < shown->h && wrong < 3; y += 3) {
+                for (int x = 0; x < shown->w && wrong < 3; x += 5) {
+                    std::uint32_t expected = 0;
+                    if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h && r.w >= 640) {
+                        const int gx = (x - r.x) * 640 / r.w, gy = (y - r.y) * 480 / r.h;
+                        expected = (gx % 2 == 0 && gy % 2 == 0) ? 0xffffffu : 0u;
+                    } else if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) {
+                        continue;  // shrunk below the game's size: some pixels must go
+                    }
+                    if (pixel(x, y) != expected) {
+                        ADD_FAILURE() << "window pixel " << x << "," << y << " is " << std::hex << pixel(x, y)
+                                      << ", expected " << expected;
+                        ++wrong;
+                    }
+                }
+            }
         }
     });
 }
