@@ -33,4 +33,6 @@ std::string find_font_file(const char* face)
     return file;
 }
 
+void finish_font_lookup() { FcFini(); }
+
 }  // namespace kit::detail

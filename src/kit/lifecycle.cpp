@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include "kit/kit_internal.h"
+#include "kit/text.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int DxLib_End()
     release_sounds();
     stop_audio();
     release_text();
+    finish_font_lookup();  // otherwise part of fontconfig's set-up is lost at exit
     release_pictures();
     close_game_controller();
     close_window();

@@ -8,5 +8,7 @@ namespace kit::detail {
 // The font file for a face name; nullptr or "" asks for the Japanese-capable
 // sans-serif face. Empty when fontconfig finds nothing.
 std::string find_font_file(const char* face);
+// Lets fontconfig free what it holds; the next lookup starts it again.
+void finish_font_lookup();
 
 }  // namespace kit::detail
