@@ -1,5 +1,5 @@
-// The kit's mixer heard sample by sample through the offline mix, and the
-// sound calls as headless runs record them.
+// The kit's mixer heard sample by sample, through the offline mix and through
+// SDL's disk driver, and the sound calls as headless runs record them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <thread>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/kit.h"

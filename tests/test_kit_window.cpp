@@ -1,5 +1,6 @@
 // The window around the game's 640 x 480 picture: where the picture goes in a
-// window of any size, the first window size, full screen, and headless frames.
+// window of any size, the first window size, full screen, pausing and closing,
+// and headless frames.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
