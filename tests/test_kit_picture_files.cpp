@@ -79,6 +79,32 @@ TEST_F(KitPictureFiles, EveryFormOfAPngDrawsInAnyOrder)
     }
 }
 
+TEST_F(KitPictureFiles, ALargePictureUnseenForSecondsDrawsTheSameAgain)
+{
+    // 320 x 240, large enough to be let go: a red field with a blue corner.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xffff0000u);
+    SDL_Rect corner{300, 220, 20, 20};
+    SDL_FillRect(s, &corner, 0xff0000ffu);
+    std::string path = test_temp_dir() + "/large.png";
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    int handle = LoadGraph(path.c_str());
+    ASSERT_GT(handle, 0);
+    for (int round = 0; round < 3; ++round) {
+        ClearDrawScreen();
+        DrawTurnGraphF(0, 0, handle, FALSE);
+        EXPECT_EQ(kit::screen_pixel(5, 235), blue) << "round " << round;
+        EXPECT_EQ(kit::screen_pixel(310, 5), red) << "round " << round;
+        ClearDrawScreen();
+        DrawGraph(0, 0, handle, FALSE);
+        EXPECT_EQ(kit::screen_pixel(310, 230), blue) << "round " << round;
+        EXPECT_EQ(kit::screen_pixel(5, 5), red) << "round " << round;
+        // Four seconds of frames without it.
+        for (int frame = 0; frame < 240; ++frame) ScreenFlip();
+    }
+}
+
 TEST_F(KitPictureFiles, CellsAreCutByTheSizeInTheFileHeader)
 {
     std::string path = halves_png("cells.png", true);

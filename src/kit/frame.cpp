@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "kit/kit_internal.h"
+#include "kit/pictures.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ int ScreenFlip()
     report_first_frame();
     clear_sound_events();
     forget_unused_text();
+    forget_unused_pictures();
     return 0;
 }
 

@@ -23,12 +23,19 @@ struct sheet {
     bool has_alpha = false;
     bool broken = false;             // the PNG would not decode: never drawn
     SDL_Texture* forms[2][2] = {};   // [transparent][mirrored]
+    std::uint64_t last_drawn = 0;    // the frame it was last drawn in
 
-    ~sheet()
+    void release_forms()
     {
         for (auto& by_mirror : forms)
-            for (SDL_Texture* texture : by_mirror)
+            for (SDL_Texture*& texture : by_mirror) {
                 if (texture) SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+    }
+    ~sheet()
+    {
+        release_forms();
         if (pixels) SDL_FreeSurface(pixels);
     }
 };
@@ -40,6 +47,12 @@ struct picture {
 
 std::vector<std::unique_ptr<sheet>> sheets;
 std::vector<picture> pictures;
+std::uint64_t frames_shown = 0;
+
+// Screens, pages and backgrounds, not sprites: worth decoding again after two
+// seconds unseen, which keeps a whole game's pictures from piling up.
+constexpr std::uint64_t forget_after_frames = 120;
+constexpr int large_picture_pixels = 256 * 256;
 
 bool has_alpha_channel(SDL_Surface* loaded)
 {
@@ -247,6 +260,7 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
     const picture* found = picture_of(handle);
     if (!found || !screen_renderer()) return false;
     sheet& owner = *sheets[std::size_t(found->sheet_index)];
+    owner.last_drawn = frames_shown;
     SDL_Texture*& form = owner.forms[transparent][mirrored];
     if (!form) form = make_form(owner, transparent, mirrored);
     if (!form) return false;
@@ -254,6 +268,16 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
     view.cell = found->cell;
     if (mirrored) view.cell.x = owner.width - found->cell.x - found->cell.w;
     return true;
+}
+
+void forget_unused_pictures()
+{
+    ++frames_shown;
+    if (frames_shown % 60 != 0) return;
+    for (auto& owner : sheets) {
+        if (!owner || owner->png.empty() || std::int64_t(owner->width) * owner->height < large_picture_pixels) continue;
+        if (frames_shown - owner->last_drawn > forget_after_frames) owner->release_forms();
+    }
 }
 
 void release_pictures()

@@ -15,4 +15,8 @@ struct picture_view {
 // False for -1, 0 and unknown handles.
 bool find_picture(int handle, bool transparent, bool mirrored, picture_view& view);
 
+// Once per frame: the drawable forms of large pictures not drawn for a while
+// are let go; such a picture is decoded again from its file when next drawn.
+void forget_unused_pictures();
+
 }  // namespace kit::detail
