@@ -150,7 +150,9 @@ TEST(ShellMusic, LoopingTracksResumeAtTheirOwnLoopPositions)
         for (int after : {0, 150, 1999}) {
             EXPECT_EQ(left(c.length + after), left(c.loop_sample + after)) << after << " samples past the end";
         }
-        if (c.loop_sample > 0) EXPECT_NE(left(c.length + 150), left(150)) << "not from the start";
+        if (c.loop_sample > 0) {
+            EXPECT_NE(left(c.length + 150), left(150)) << "not from the start";
+        }
     }
     kit::stop_all_sounds();
     clear_music_table();

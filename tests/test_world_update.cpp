@@ -153,3 +153,31 @@ TEST_F(WorldUpdate, ASidewaysWallLeavesTheVerticalSpeed)
 }
 
 }  // namespace
+
+TEST_F(WorldUpdate, AShoveNeverLeavesThePlayerInsideAWall)
+{
+    struct shove {
+        float player_x, player_y, enemy_x, enemy_y;
+        float expected_x, expected_y;
+    };
+    // A single wall cell at row 3, column 5 (x 320..384, y 192..256).
+    const shove cases[] = {
+        {420, 224, 430, 224, 416, 224},  // sideways into it: box ends at its right face
+        {352, 292, 352, 302, 352, 288},  // upward into it: box ends under it
+        {200, 224, 210, 224, 146, 224},  // a shove through open cells is the usual one
+    };
+    for (const shove& c : cases) {
+        SCOPED_TRACE(testing::Message() << "player " << c.player_x << "," << c.player_y);
+        stage_grid grid = room();
+        grid[3][5] = cell_wall;
+        current_world = std::make_unique<world>(grid, 0);
+        player = player_record{};
+        player.x = c.player_x;
+        player.y = c.player_y;
+        add(c.enemy_x, c.enemy_y);
+        current_world->update_world();
+        EXPECT_NEAR(player.x, c.expected_x, 0.5f);
+        EXPECT_NEAR(player.y, c.expected_y, 0.5f);
+        EXPECT_FALSE(current_world->is_wall(int(player.y / 64), int(player.x / 64)));
+    }
+}

@@ -14,6 +14,25 @@ namespace {
 
 constexpr float player_half = 32;
 
+int cell_of(float v) { return static_cast<int>(v * 0.015625); }
+
+// The wall push-out only looks at the cells around the centre, so a shove deep
+// enough to carry the centre into a wall would leave the player stuck inside
+// it; such a shove ends with the player's box against that wall instead.
+float stop_at_wall_x(float from, float to, float y)
+{
+    int column = cell_of(to);
+    if (column == cell_of(from) || !current_world->is_wall(cell_of(y), column)) return to;
+    return to < from ? (column + 1) * 64.0f + player_half : column * 64.0f - player_half;
+}
+
+float stop_at_wall_y(float from, float to, float x)
+{
+    int row = cell_of(to);
+    if (row == cell_of(from) || !current_world->is_wall(row, cell_of(x))) return to;
+    return to < from ? (row + 1) * 64.0f + player_half : row * 64.0f - player_half;
+}
+
 // Every contact of a frame starts from the player's position before the
 // first one, so the last enemy in the list decides where the player ends.
 void touch_player(const enemy& foe, float px, float py)
@@ -34,8 +53,8 @@ void touch_player(const enemy& foe, float px, float py)
     // A dying enemy neither hurts nor pushes.
     if (foe.life <= 0) return;
     if (!player.infinite_air) player.air -= kind.contact_damage;
-    player.x = px + push_x;
-    player.y = py + push_y;
+    player.x = stop_at_wall_x(px, px + push_x, py);
+    player.y = stop_at_wall_y(py, py + push_y, px);
 }
 
 void keep_enemy_out_of_walls(enemy& foe)
