@@ -2,6 +2,7 @@
 // a calm stage frame and of the heaviest frame, the time from process start
 // to the first shown frame, and the peak resident memory of a full run.
 //   usage: torlune-bench [--runs N] [--script FILE]
+// The full run is the recorded whole game (tests/replays) unless a script is given.
 // It runs from the game folder it was built into; the windowed game is timed
 // in a real window when there is a display, else on SDL's offscreen driver.
 #include <cstdio>
@@ -84,8 +85,16 @@ int main(int argc, char** argv)
                 std::thread::hardware_concurrency(), load_average().c_str());
 
     std::vector<double> first_frame, window_first_frame, peak_memory, first_frame_cpu, window_first_frame_cpu;
+    // A full run is the recorded whole game when the sources are at hand.
     std::string temporary;
+    std::vector<std::string> full_run_seed;
+    const std::filesystem::path whole_game = std::filesystem::path(TORLUNE_SOURCE_DIR) / "tests/replays/whole_game.txt";
+    if (script.empty() && std::filesystem::exists(whole_game)) {
+        script = whole_game.string();
+        full_run_seed = {"--seed", "2"};
+    }
     if (script.empty()) script = temporary = write_temporary(default_full_run_script());
+    std::printf("full run: %s\n", script.c_str());
     for (int run = 0; run < runs; ++run) {
         child_run start = run_child(runner, {"--frames", "1", "--dir", folder.string()}, false);
         if (!start.ok || start.first_frame_ms < 0) {
@@ -102,7 +111,9 @@ int main(int argc, char** argv)
             }
             else std::fprintf(stderr, "torlune-bench: %s\n", shown.problem.c_str());
         }
-        child_run full = run_child(runner, {"--input", script, "--dir", folder.string()}, false);
+        std::vector<std::string> full_arguments = full_run_seed;
+        full_arguments.insert(full_arguments.end(), {"--input", script, "--dir", folder.string()});
+        child_run full = run_child(runner, full_arguments, false);
         if (!full.ok) {
             std::fprintf(stderr, "torlune-bench: %s\n", full.problem.c_str());
             return 1;
