@@ -1,10 +1,20 @@
 # The two commands a newcomer needs:
 #   make run    installs what is missing, builds, and starts the game
 #   make test   installs what is missing, builds, and runs every test
+# and for CI:
+#   make sanitize   every test and a 200 000-frame soak built with AddressSanitizer,
+#                   UndefinedBehaviorSanitizer and LeakSanitizer (in build-sanitize)
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build run test clean
+# Any report fails: UB stops the program, leaks fail its exit (the system
+# libraries' own leftovers are listed in tests/faults/lsan.supp).
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
+
+.PHONY: all setup configure build run test sanitize clean
 
 all: build
 
@@ -23,5 +33,11 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets carry their own sanitizers and already ran in `make test`.
+sanitize: setup
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORLUNE_SANITIZE=ON
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE fuzz
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game in a real (dummy-driver) window on a machine without a sound card
+# The game in a real window (SDL's dummy video driver) on a machine without a sound card
 # or game controller: it runs its frames, plays its music into nothing, and
 # ends cleanly. Once with a sound driver that does not exist, once with none set.
 #
