@@ -71,7 +71,14 @@ xvfb_pid=""
 wm_pid=""
 game_pid=""
 cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
+    if [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null; then
+        # The game ends itself on SIGTERM; it needs its X server until then.
+        for _ in $(seq 1 100); do
+            kill -0 "$game_pid" 2> /dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$game_pid" 2> /dev/null
+    fi
     [[ -n $wm_pid ]] && kill "$wm_pid" 2> /dev/null
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null
     wait 2> /dev/null
