@@ -186,8 +186,11 @@ TEST(KitKeyboardWindowed, AltEnterAndF11ToggleFullScreenAndNeverReachTheGame)
         push(key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 1));  // auto-repeat toggles nothing
         EXPECT_EQ(keys_down(), std::vector<int>{0x38});
         EXPECT_TRUE(kit::window_fullscreen());
-        release(SDL_SCANCODE_RETURN, KMOD_LALT);
+        // Alt let go first: Enter, still held, repeats without Alt but stays the window's.
         release(SDL_SCANCODE_LALT);
+        push(key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE, 1));
+        EXPECT_TRUE(keys_down().empty());
+        release(SDL_SCANCODE_RETURN);
         EXPECT_TRUE(keys_down().empty());
 
         press(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
@@ -204,8 +207,10 @@ TEST(KitKeyboardWindowed, AltEnterAndF11ToggleFullScreenAndNeverReachTheGame)
         EXPECT_FALSE(kit::window_fullscreen());
         release(SDL_SCANCODE_F11);
 
-        // Plain Enter is the game's.
+        // Plain Enter is the game's, repeats and all.
         press(SDL_SCANCODE_RETURN);
+        EXPECT_EQ(keys_down(), std::vector<int>{0x1C});
+        push(key_event(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE, 1));
         EXPECT_EQ(keys_down(), std::vector<int>{0x1C});
         EXPECT_FALSE(kit::window_fullscreen());
         release(SDL_SCANCODE_RETURN);

@@ -82,7 +82,10 @@ void handle_key_event(const SDL_KeyboardEvent& event)
 {
     if (window_key(event)) return;
     int dik = kit::dik_from_scancode(event.keysym.scancode);
-    if (dik > 0) key_flags[dik] = event.type == SDL_KEYDOWN ? 1 : 0;
+    if (dik <= 0) return;
+    // Auto-repeat of a press the game never saw (Alt+Enter, Alt let go first) stays the window's.
+    if (event.type == SDL_KEYDOWN && event.repeat && !key_flags[dik]) return;
+    key_flags[dik] = event.type == SDL_KEYDOWN ? 1 : 0;
 }
 
 // Keys released while another window had the focus would otherwise stay down.
