@@ -131,7 +131,9 @@ int main(int argc, char** argv)
                 costs.heavy_small_spiders, costs.heavy_bullets, costs.heavy_enemies_on_screen);
     print_figures("heaviest frame, CPU", costs.heavy_cpu_ms, "ms", heavy_goal_ms);
     print_figures("heaviest frame, wall clock", costs.heavy_wall_ms, "ms", 0);
-    print_figures("start to first frame (runner)", first_frame, "ms", first_frame_goal_ms);
+    // The runner decodes all its music before the first frame, so that runs repeat exactly;
+    // the goal is the game's.
+    print_figures("start to first frame (runner)", first_frame, "ms", 0);
     print_figures("  main thread CPU until then", first_frame_cpu, "ms", 0);
     if (!window_first_frame.empty()) {
         print_figures("start to first frame (window)", window_first_frame, "ms", first_frame_goal_ms);
