@@ -22,12 +22,16 @@ add_test(NAME faults_no_sound_device_or_pad
                  ${faults_work}/no_devices)
 set_tests_properties(faults_no_sound_device_or_pad PROPERTIES TIMEOUT 300 LABELS faults)
 
-# The full 200 000 frames in the sanitizer build; a quarter of that in every build.
+# The full 200 000 frames in the sanitizer build, half that in every build.
+# Resident memory is held to 8 MB of growth in the plain build; under
+# AddressSanitizer its quarantine of freed blocks (256 MB) swings resident
+# memory by tens of MB, so there only growth beyond the quarantine fails
+# (LeakSanitizer catches what is lost at exit).
 if(TORLUNE_SANITIZE)
-  set(soak_frames 200000)
+  set(soak_args --frames 200000 --max-growth-kb 262144)
 else()
-  set(soak_frames 50000)
+  set(soak_args --frames 100000 --max-growth-kb 8192)
 endif()
 add_test(NAME soak
-         COMMAND $<TARGET_FILE:torlune-soak> --dir ${TORLUNE_GAME_DIR} --frames ${soak_frames} --seed 11)
+         COMMAND $<TARGET_FILE:torlune-soak> --dir ${TORLUNE_GAME_DIR} ${soak_args} --seed 11)
 set_tests_properties(soak PROPERTIES ENVIRONMENT "${faults_env}" TIMEOUT 1800 LABELS soak)
