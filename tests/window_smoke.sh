@@ -117,9 +117,13 @@ wm_ready || fail "openbox did not start: $(tail -n 3 "$work/openbox.log")"
 
 # ---- the game ------------------------------------------------------------------
 frames=$work/frames.txt
+# In a sanitizer build the leak check stays off here: SDL's X11 video leaves
+# libdbus blocks behind that cannot be told apart by their stacks. The game's
+# own shutdown is leak-checked headlessly in every scene by the Shutdown tests.
 (
     cd "$game_dir" &&
-        exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TORLUNE_FPS_LOG="$frames" ./torlune
+        exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TORLUNE_FPS_LOG="$frames" \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./torlune
 ) > "$log" 2>&1 &
 game_pid=$!
 
