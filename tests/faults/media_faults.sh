@@ -60,7 +60,9 @@ fail() {
 run_soak() {  # run_soak NAME FRAMES [soak options...]; leaves the log in $work/NAME.log
   local name=$1 run_frames=$2 status=0
   shift 2
-  "$soak" --dir "$work/$name" --frames "$run_frames" --seed "$seed" --patience "$patience" "$@" \
+  # Resident memory is the soak test's business; here any growth is let pass.
+  "$soak" --dir "$work/$name" --frames "$run_frames" --seed "$seed" --patience "$patience" \
+    --max-growth-kb 100000000 "$@" \
     > "$work/$name.out" 2> "$work/$name.log" || status=$?
   if ((status != 0)); then
     fail "$name: torlune-soak ended with status $status"
