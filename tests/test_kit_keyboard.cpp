@@ -158,6 +158,21 @@ TEST(KitKeyboardWindowed, SyntheticKeyEventsReachTheGame)
     });
 }
 
+TEST(KitKeyboardWindowed, ATapWithinOneFrameCountsOnce)
+{
+    in_windowed_kit([] {
+        press(SDL_SCANCODE_Z);
+        release(SDL_SCANCODE_Z);
+        EXPECT_EQ(keys_down(), std::vector<int>{44}) << "pressed and let go between two frames";
+        EXPECT_TRUE(keys_down().empty()) << "and only once";
+        press(SDL_SCANCODE_X);
+        EXPECT_EQ(keys_down(), std::vector<int>{45});
+        push(key_event(SDL_KEYDOWN, SDL_SCANCODE_X, KMOD_NONE, 1));
+        release(SDL_SCANCODE_X);
+        EXPECT_TRUE(keys_down().empty()) << "an auto-repeat is not a new press";
+    });
+}
+
 TEST(KitKeyboardWindowed, KeysHeldWhenTheFocusGoesAreReleased)
 {
     in_windowed_kit([] {

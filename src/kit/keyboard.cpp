@@ -53,6 +53,8 @@ constexpr key_code key_codes[] = {
 };
 
 unsigned char key_flags[256];
+// Pressed since the game last looked: a tap shorter than a frame still counts once.
+unsigned char pressed_since_read[256];
 
 // Alt+Enter and F11 belong to the window (full screen), not to the game.
 bool window_key(const SDL_KeyboardEvent& event)
@@ -86,17 +88,27 @@ void handle_key_event(const SDL_KeyboardEvent& event)
     // Auto-repeat of a press the game never saw (Alt+Enter, Alt let go first) stays the window's.
     if (event.type == SDL_KEYDOWN && event.repeat && !key_flags[dik]) return;
     key_flags[dik] = event.type == SDL_KEYDOWN ? 1 : 0;
+    if (event.type == SDL_KEYDOWN && !event.repeat) pressed_since_read[dik] = 1;
 }
 
 // Keys released while another window had the focus would otherwise stay down.
-void release_all_keys() { std::memset(key_flags, 0, sizeof key_flags); }
+void release_all_keys()
+{
+    std::memset(key_flags, 0, sizeof key_flags);
+    std::memset(pressed_since_read, 0, sizeof pressed_since_read);
+}
 
 }  // namespace kit::detail
 
 int GetHitKeyStateAll(char* keys256)
 {
     if (!keys256) return -1;
-    const unsigned char* source = kit::headless() ? kit::detail::scripted_keys() : key_flags;
-    for (int i = 0; i < 256; ++i) keys256[i] = static_cast<char>(source[i] ? 1 : 0);
+    if (kit::headless()) {
+        const unsigned char* scripted = kit::detail::scripted_keys();
+        for (int i = 0; i < 256; ++i) keys256[i] = static_cast<char>(scripted[i] ? 1 : 0);
+        return 0;
+    }
+    for (int i = 0; i < 256; ++i) keys256[i] = static_cast<char>(key_flags[i] || pressed_since_read[i] ? 1 : 0);
+    std::memset(pressed_since_read, 0, sizeof pressed_since_read);
     return 0;
 }
