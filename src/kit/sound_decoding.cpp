@@ -38,14 +38,14 @@ bool convert(const void* data, std::size_t bytes, SDL_AudioFormat format, int ch
 
 bool decode_wav(const std::string& path, pcm& out, std::string& error)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav_format;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav_format, &data, &bytes)) {
         error = SDL_GetError();
         return false;
     }
-    bool ok = convert(data, bytes, spec.format, spec.channels, spec.freq, out, error);
+    bool ok = convert(data, bytes, wav_format.format, wav_format.channels, wav_format.freq, out, error);
     SDL_FreeWAV(data);
     return ok;
 }
