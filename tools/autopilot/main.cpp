@@ -14,6 +14,7 @@
 #include "kit/kit.h"
 #include "player/player.h"
 #include "replay/input_recorder.h"
+#include "replay/replay_session.h"
 #include "replay/state_dump.h"
 #include "shell/game.h"
 #include "shell/media.h"
@@ -113,7 +114,7 @@ public:
     {
         script_input input;
         if (options_.stage > 0) input = driver_.next_frame(scene_stage_select, 0);
-        send(input);
+        send_to_kit(input);
     }
 
     void after_frame()
@@ -135,7 +136,7 @@ public:
             kit::request_quit();
             return;
         }
-        send(next);
+        send_to_kit(next);
     }
 
     bool finished() const { return driver_.finished() && driver_.failure().empty(); }
@@ -145,17 +146,6 @@ public:
 
 private:
     void check() { expect_ << checked_values(frame_) << '\n'; }
-
-    static void send(const script_input& input)
-    {
-        unsigned char keys[256];
-        for (int code = 0; code < 256; ++code) keys[code] = input.keys[code] ? 1 : 0;
-        DINPUT_JOYSTATE pad;
-        for (int button = 0; button < 32; ++button) pad.Buttons[button] = input.pad[button] ? 0x80 : 0;
-        pad.POV[0] = input.hat;
-        pad.X = input.stick;
-        kit::set_scripted_input(keys, pad);
-    }
 
     const autopilot_options& options_;
     scene_driver driver_;

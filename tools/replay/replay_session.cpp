@@ -3,8 +3,6 @@
 #include "kit/kit.h"
 #include "replay/state_dump.h"
 
-namespace {
-
 void send_to_kit(const script_input& input)
 {
     unsigned char keys[256];
@@ -15,8 +13,6 @@ void send_to_kit(const script_input& input)
     pad.X = input.stick;
     kit::set_scripted_input(keys, pad);
 }
-
-}  // namespace
 
 replay_session::replay_session(const runner_options& options, std::vector<script_step> steps,
                                input_recorder* recorder, std::FILE* dump_out)

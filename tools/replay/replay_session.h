@@ -11,6 +11,9 @@
 #include "replay/input_script.h"
 #include "replay/runner_options.h"
 
+// Hands one frame's scripted keys, buttons, hat and stick to the kit.
+void send_to_kit(const script_input& input);
+
 class replay_session {
 public:
     replay_session(const runner_options& options, std::vector<script_step> steps,
