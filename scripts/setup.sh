@@ -8,7 +8,7 @@ packages=(
   libmpg123-dev libmp3lame-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic
   libgtest-dev
-  xvfb xdotool x11-apps imagemagick openbox
+  xvfb xdotool x11-apps x11-utils imagemagick openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream
 )

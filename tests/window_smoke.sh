@@ -33,7 +33,7 @@ fail() {
     exit 1
 }
 
-for tool in xdotool xwd convert openbox; do
+for tool in xdotool xwd xprop convert openbox; do
     command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -149,6 +149,11 @@ find_window() {
 }
 poll "$start_limit" find_window || fail "no visible window captioned TORLUNE within ${start_limit}s"
 say "window $window: $(xdotool getwindowgeometry "$window" | tail -n 1 | xargs)"
+
+# The desktop shows the game's own icon for the window, not a blank.
+icon=$(xprop -id "$window" _NET_WM_ICON 2> /dev/null | head -n 2 | tr -s '\t ' ' ')
+[[ $icon == *"Icon (64 x 64)"* ]] || fail "the window has no 64 x 64 icon (_NET_WM_ICON: ${icon:-absent})"
+say "window icon: 64 x 64 in _NET_WM_ICON"
 
 # The window as a picture, and the game's 640 x 480 picture cut out of its
 # letterbox and brought back to one screen pixel per game pixel.

@@ -35,6 +35,7 @@ struct DINPUT_JOYSTATE {
 // ---- window and frame -----------------------------------------------------
 int SetGraphMode(int width, int height, int colour_bits, int refresh_rate);
 int SetMainWindowText(const char* caption);
+int SetWindowIconFile(const char* file);  // the window's icon; an unreadable file is logged
 int ChangeWindowMode(int windowed);
 int SetOutApplicationLogValidFlag(int enabled);
 int DxLib_Init();   // -1 when no window (or offscreen screen) can be made

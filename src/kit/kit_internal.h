@@ -26,6 +26,7 @@ struct kit_settings {
     bool windowed = true;
     bool log_to_file = false;
     std::string caption;
+    std::string icon_file;
 };
 kit_settings& settings();
 bool started();

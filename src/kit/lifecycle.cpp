@@ -78,6 +78,12 @@ int SetMainWindowText(const char* caption)
     return 0;
 }
 
+int SetWindowIconFile(const char* file)
+{
+    kit_settings_now.icon_file = file ? file : "";
+    return 0;
+}
+
 int ChangeWindowMode(int windowed)
 {
     kit_settings_now.windowed = windowed != FALSE;

@@ -1,6 +1,8 @@
 // The game window: it shows the back screen scaled with sharp pixels and black
 // bars, toggles borderless full screen, and pauses the game while minimised
 // or in the background. None of this changes what the game sees.
+#include <SDL_image.h>
+
 #include "kit/kit_internal.h"
 
 namespace {
@@ -10,6 +12,20 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* picture = nullptr;
 bool minimised = false;
 bool focused = true;  // a desktop without a window manager never sends focus
+
+// The picture the desktop shows for the window in its title bar and task list.
+void show_icon()
+{
+    const std::string& file = kit::detail::settings().icon_file;
+    if (file.empty()) return;
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        kit::log("cannot read the window icon " + file + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 bool display_runs_at_60_hz()
 {
@@ -61,6 +77,7 @@ bool open_window()
     if (!settings().windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(settings().caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) return false;
+    show_icon();
     const bool vsync = display_runs_at_60_hz();
     renderer = make_renderer(vsync);
     if (renderer)

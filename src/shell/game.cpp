@@ -1,5 +1,9 @@
 #include "shell/game.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "kit/kit.h"
 #include "shell/effects.h"
 #include "shell/input.h"
@@ -21,12 +25,23 @@ void set_up_kit()
     reset_input_counters();
 }
 
+// Beside the media in the build, among the desktop's icons when installed.
+std::string window_icon_file()
+{
+    const char* places[] = {"icons/hicolor/64x64/apps/torlune.png", "../icons/hicolor/64x64/apps/torlune.png"};
+    std::error_code error;
+    for (const char* place : places)
+        if (std::filesystem::exists(place, error)) return place;
+    return places[0];
+}
+
 }  // namespace
 
 game::game()
 {
     SetGraphMode(640, 480, 32, 60);
     SetMainWindowText(caption);
+    SetWindowIconFile(window_icon_file().c_str());
     ChangeWindowMode(windowed);
     SetOutApplicationLogValidFlag(TRUE);
     kit_ready = DxLib_Init() != -1;
