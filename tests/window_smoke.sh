@@ -208,6 +208,26 @@ press z
 poll "$screen_limit" showing page_1 || fail "Z on the first page did not turn it (last seen: $seen)"
 say "Z turned the first prologue page"
 
+# ---- pause: Esc stops the game under its dimmed last picture; Esc goes on -------
+light_of() { convert -size 640x480 -depth 8 rgb:"$1" -colorspace gray -format '%[fx:mean]' info:; }
+page_light=$(convert "$work/refs/page_1.png" -colorspace gray -format '%[fx:mean]' info:)
+paused_view() { look && [[ $seen == unknown ]]; }
+press Escape
+poll "$screen_limit" paused_view || fail "Esc did not pause the game (still seen: $seen)"
+cp "$work/game.rgb" "$work/paused.rgb"
+paused_light=$(light_of "$work/paused.rgb")
+awk -v p="$paused_light" -v g="$page_light" 'BEGIN { exit !(p < g * 0.75) }' ||
+    fail "the paused picture is not dimmed (light $paused_light against $page_light)"
+frames_paused=$(wc -l < "$frames")
+sleep 1.5
+look || fail "cannot see the paused window"
+cmp -s "$work/game.rgb" "$work/paused.rgb" || fail "the paused picture changed"
+(($(wc -l < "$frames") == frames_paused)) || fail "the game went on stepping while paused"
+say "Esc paused: the page dimmed (light $paused_light against $page_light), no frame stepped in 1.5 s"
+press Escape
+poll "$screen_limit" showing page_1 || fail "Esc did not resume on the same page (seen: $seen)"
+say "Esc resumed on the same page"
+
 # ---- frame rate: the paced frame times while the page stands -------------------
 lines_before=$(wc -l < "$frames")
 sleep "$measure_seconds"
@@ -265,4 +285,24 @@ status=$?
 game_pid=""
 ((status == 0)) || fail "the game ended with exit code $status after Alt+F4 closed its window"
 say "Alt+F4 closed the window: exit code 0"
+
+# ---- quitting from the pause: Esc, then Q ends the game as closing it does --------
+(
+    cd "$game_dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./torlune
+) > "$log" 2>&1 &
+game_pid=$!
+poll "$start_limit" find_window || fail "the game did not open its window again"
+poll "$start_limit" showing title || fail "the title did not show again (last seen: $seen)"
+press Escape
+poll "$screen_limit" paused_view || fail "Esc on the title did not pause (seen: $seen)"
+press q
+end=$((SECONDS + start_limit))
+while running && ((SECONDS < end)); do sleep 0.2; done
+running && fail "Q in the pause did not end the game within ${start_limit}s"
+wait "$game_pid"
+status=$?
+game_pid=""
+((status == 0)) || fail "the game ended with exit code $status after Q in the pause"
+say "Esc then Q: the game ended with exit code 0"
 exit 0

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "kit/kit_internal.h"
+#include "kit/pause.h"
 #include "kit/pictures.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool is_fullscreen_toggle(const SDL_KeyboardEvent& key)
 void dispatch(const SDL_Event& event)
 {
     using namespace kit::detail;
+    if (take_pause_event(event)) return;
     switch (event.type) {
     case SDL_QUIT:
         kit::request_quit();
@@ -90,6 +92,7 @@ int ProcessMessage()
     if (!settings().headless) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) dispatch(event);
+        if (pause_wanted_now() && !quit_requested()) run_pause(dispatch);
         if (window_paused() && !quit_requested()) wait_until_window_is_back();
     }
     drain_decoder_messages();

@@ -2,6 +2,7 @@
 // has a mapping for works, plugged in before or during play; pulling it out
 // gives the empty record at once, so no input stays down.
 #include "kit/kit_internal.h"
+#include "kit/pause.h"
 #include "kit/scripted_input.h"
 
 namespace {
@@ -56,8 +57,12 @@ DINPUT_JOYSTATE state_of(SDL_GameController* pad)
     state.Ry = axis(SDL_CONTROLLER_AXIS_RIGHTY);
     state.POV[0] = kit::pov_from_dpad(down(SDL_CONTROLLER_BUTTON_DPAD_UP), down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
                                       down(SDL_CONTROLLER_BUTTON_DPAD_DOWN), down(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
-    for (std::size_t i = 0; i < std::size(button_numbers); ++i)
-        state.Buttons[i] = down(button_numbers[i]) ? 0x80 : 0;
+    // The Start that ended a pause belongs to the pause, not to the game.
+    const bool start_held_back = kit::detail::start_button_held_back();
+    for (std::size_t i = 0; i < std::size(button_numbers); ++i) {
+        bool held_back = start_held_back && button_numbers[i] == SDL_CONTROLLER_BUTTON_START;
+        state.Buttons[i] = down(button_numbers[i]) && !held_back ? 0x80 : 0;
+    }
     return state;
 }
 
