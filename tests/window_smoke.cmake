@@ -7,4 +7,5 @@ add_test(NAME window_smoke
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_smoke.sh ${TORLUNE_GAME_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/window-smoke)
 # Alone on the machine, so that the frame rate is the game's and not the load's.
-set_tests_properties(window_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 420 RUN_SERIAL TRUE)
+set_tests_properties(window_smoke PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 420 RUN_SERIAL TRUE
+                      LABELS window)
