@@ -13,14 +13,8 @@
 namespace {
 
 constexpr int unreached = std::numeric_limits<int>::max();
-constexpr int boss_kind = 5;
-constexpr int small_spider_kind = 6;
-constexpr int part_kind = 2;
-constexpr int big_tank_kind = 1;
 
 float centre_of(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
-
-int cell_of(float coordinate) { return static_cast<int>(coordinate / cell_size); }
 
 bool shooting(const player_record& p) { return p.state == shoot || p.state == air_shoot; }
 
@@ -194,7 +188,7 @@ void stage_pilot::steer(const std::vector<cell>& route, float goal_x, float goal
 void stage_pilot::dodge(pilot_keys& keys) const
 {
     for (const auto& e : current_world->enemies) {
-        if (e->life <= 0 || e->kind == small_spider_kind) continue;
+        if (e->life <= 0 || e->kind == small_spi_kind) continue;
         const enemy_kind& kind = enemy_kinds[e->kind];
         float dx = e->x - player.x, dy = e->y - player.y;
         bool level = std::fabs(dy) < kind.height / 2 + 8 - 2;
