@@ -56,7 +56,8 @@ struct world {
     // The enemies' part of a frame, in list order: one whose death countdown
     // has ended is deleted; each other touches the player (as placed before
     // the pass), is kept out of the walls, then runs its own update().
-    void update_enemies();
+    // Returns whether any of them shoved the player.
+    bool update_enemies();
 
     // The value of a cell; outside the map, or past the end of a short row,
     // the answer is a wall, so no look-up ever leaves the grid.
@@ -80,6 +81,7 @@ struct start_cell {
 extern const start_cell stage_start_cells[stage_count];
 
 // Reads the stage file and makes its world current (the previous world, if
-// any, is destroyed afterwards). On failure nothing changes, the reason is
+// any, is destroyed first, so its enemies' destructors still see it as the
+// current world and never the new one). On failure nothing changes, the reason is
 // written to the kit's log and the on-screen debug text, and false is returned.
 bool create_world(const std::string& file_name, int stage_index);
