@@ -35,6 +35,8 @@ add_playthrough(stage2_clear --seed 1 --stage 2 --plan 2m
                 --about "Stage 2 cleared with unlimited air (M), back to the stage select with progress 2.")
 add_playthrough(spider --seed 1 --stage 3 --plan 3m
                 --about "The spider beaten with unlimited air and its ten parts collected, then the epilogue, the ending and the title.")
+add_playthrough(spider_without_unlimited_air --seed 1 --stage 3 --plan 3
+                --about "The spider beaten from a full tank without the unlimited-air switch (M never pressed), its ten parts collected, then the epilogue, the ending and the title.")
 add_playthrough(whole_game --seed 2 --plan 1m,2m,3m
                 --about "The whole game in one run: title, opening, stages 1 and 2, the spider, epilogue, ending and back to the title.")
 
