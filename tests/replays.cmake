@@ -15,7 +15,8 @@ function(add_playthrough name)
       -DSCRIPT=${playthrough_dir}/${name}.txt -DEXPECT=${playthrough_dir}/${name}.expect)
   add_test(NAME replay_${name} COMMAND ${check} -P ${playthrough_dir}/check_playthrough.cmake)
   set_tests_properties(replay_${name} PROPERTIES
-                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120)
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120
+                       LABELS replay)
   set(playthrough_args_${name} ${ARGN} PARENT_SCOPE)
   if(TARGET torlune-autopilot)
     set(rerecord_commands ${rerecord_commands}
@@ -49,7 +50,8 @@ if(TARGET torlune-autopilot)
                    -DSCRIPT=${playthrough_dir}/spider.txt -DEXPECT=${playthrough_dir}/spider.expect
                    "-DARGS=${spider_args}" -P ${playthrough_dir}/check_autopilot.cmake)
   set_tests_properties(replay_autopilot_plays_spider PROPERTIES
-                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120)
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120
+                       LABELS replay)
 endif()
 
 # Plays every script again with the autopilot and records the new hashes; run

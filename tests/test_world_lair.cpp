@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "enemy/enemy.h"
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "player/player.h"
 #include "shell/random.h"
 #include "test_shell_frames.h"
@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int boss_kind = 5;
 constexpr int fifteen_seconds = 15 * 60;
 
 const enemy* find_spider()

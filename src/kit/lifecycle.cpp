@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "kit/font_lookup.h"
 #include "kit/kit_internal.h"
-#include "kit/text.h"
 
 namespace {
 

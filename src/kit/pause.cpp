@@ -6,7 +6,7 @@
 
 #include "kit/kit_internal.h"
 #include "kit/pause.h"
-#include "kit/text.h"
+#include "kit/font_lookup.h"
 
 namespace {
 

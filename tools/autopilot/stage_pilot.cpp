@@ -13,18 +13,12 @@
 namespace {
 
 constexpr int unreached = std::numeric_limits<int>::max();
-constexpr int boss_kind = 5;
-constexpr int small_spider_kind = 6;
-constexpr int part_kind = 2;
-constexpr int big_tank_kind = 1;
 constexpr int low_air = 550;
 constexpr float brood_reach = 200.0f;
 constexpr float brood_flight = 240.0f;  // a brood this close is outrun
 constexpr int brood_crowd = 3;  // below this a tank comes before anything else
 
 float centre_of(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
-
-int cell_of(float coordinate) { return static_cast<int>(coordinate / cell_size); }
 
 bool shooting(const player_record& p) { return p.state == shoot || p.state == air_shoot; }
 
@@ -200,7 +194,7 @@ void stage_pilot::steer(const std::vector<cell>& route, float goal_x, float goal
 void stage_pilot::dodge(pilot_keys& keys) const
 {
     for (const auto& e : current_world->enemies) {
-        if (e->life <= 0 || e->kind == small_spider_kind) continue;
+        if (e->life <= 0 || e->kind == small_spi_kind) continue;
         const enemy_kind& kind = enemy_kinds[e->kind];
         float dx = e->x - player.x, dy = e->y - player.y;
         bool level = std::fabs(dy) < kind.height / 2 + 8 - 2;
@@ -229,7 +223,7 @@ void stage_pilot::fight(bool boss_alive, pilot_keys& keys) const
         if (e->life <= 0) continue;
         float dx = e->x - player.x;
         // Of the brood only those about to reach the figure, when each costs air every frame it touches.
-        bool brood_close = !player.infinite_air && e->kind == small_spider_kind && std::fabs(dx) <= brood_reach;
+        bool brood_close = !player.infinite_air && e->kind == small_spi_kind && std::fabs(dx) <= brood_reach;
         if (boss_alive && e->kind != boss_kind && !brood_close) continue;
         float band = enemy_kinds[e->kind].height / 2 + 8 - 2;
         if (std::fabs(e->y - player.y) >= band || std::fabs(dx) >= nearest_distance) continue;
@@ -262,7 +256,7 @@ bool stage_pilot::flee_brood(pilot_keys& keys) const
     int near = 0;
     float pull = 0;
     for (const auto& e : current_world->enemies) {
-        if (e->kind != small_spider_kind || e->life <= 0) continue;
+        if (e->kind != small_spi_kind || e->life <= 0) continue;
         float dx = e->x - player.x, dy = e->y - player.y;
         if (std::fabs(dx) > brood_flight || std::fabs(dy) > brood_flight) continue;
         ++near;
