@@ -29,7 +29,8 @@ void set_up_kit()
 // Beside the media in the build, among the desktop's icons when installed.
 std::string window_icon_file()
 {
-    const char* places[] = {"icons/hicolor/64x64/apps/torlune.png", "../icons/hicolor/64x64/apps/torlune.png"};
+    const char* places[] = {"icons/hicolor/64x64/apps/torlune.png",
+                            "../icons/hicolor/64x64/apps/net.torlune.Torlune.png"};
     std::error_code error;
     for (const char* place : places)
         if (std::filesystem::exists(place, error)) return place;
