@@ -149,7 +149,8 @@ TEST(KitKeyboardWindowed, SyntheticKeyEventsReachTheGame)
         EXPECT_TRUE(keys_down().empty());
 
         for (const key_case& k : standard_keys) {
-            if (k.scancode == SDL_SCANCODE_F11) continue;  // the window's key
+            if (k.scancode == SDL_SCANCODE_F11) continue;     // the window's key
+            if (k.scancode == SDL_SCANCODE_ESCAPE) continue;  // the pause's key, never the game's
             press(k.scancode);
             EXPECT_EQ(keys_down(), std::vector<int>{k.dik}) << SDL_GetScancodeName(k.scancode);
             release(k.scancode);
