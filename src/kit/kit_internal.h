@@ -75,8 +75,7 @@ void stop_audio();
 void pause_audio(bool paused);
 void release_sounds();
 void clear_sound_events();
-void finish_background_decoding();
-void drain_decoder_messages();
+void drain_decoder_messages();  // logs what went wrong on the audio thread
 
 // Input.
 void handle_key_event(const SDL_KeyboardEvent& event);

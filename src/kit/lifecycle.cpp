@@ -92,7 +92,6 @@ int DxLib_End()
 {
     using namespace kit::detail;
     if (!kit_started) return 0;
-    finish_background_decoding();
     release_sounds();
     stop_audio();
     release_text();
