@@ -64,6 +64,16 @@ bool window_paused();
 void handle_window_event(const SDL_Event& event);
 void toggle_fullscreen();
 
+// How the window shows frames: TORLUNE_PRESENT=surface or =renderer forces a
+// way (for tests and odd drivers); otherwise the kit chooses once at start.
+enum class present_wish { best, surface, renderer };
+present_wish wished_present_path();
+bool machine_may_have_gpu();  // false when the platform can tell no GPU is reachable
+// Copies the back screen into the window's own surface, scaled and centred;
+// `whole_window` also repaints the bars. False when the window has no surface.
+bool show_on_window_surface(SDL_Window* window, SDL_Surface* screen, bool whole_window);
+void forget_window_surface();
+
 // Frame pacing at 60 per second.
 void start_pacing(bool vsync_paces_too);
 void restart_pacing();
