@@ -34,5 +34,6 @@ add_replay_check(refuses_bad_count_on_stdin check_refusal.cmake
 add_replay_check(dumps_every_frame check_dump_lines.cmake)
 add_replay_check(writes_shot check_shot.cmake)
 add_replay_check(same_seed_same_run check_same_seed.cmake)
+add_replay_check(clock_seed check_clock_seed.cmake)
 add_replay_check(record_replays check_record.cmake)
 add_replay_check(game_dir check_game_dir.cmake)

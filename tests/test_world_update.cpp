@@ -181,3 +181,23 @@ TEST_F(WorldUpdate, AShoveNeverLeavesThePlayerInsideAWall)
         EXPECT_FALSE(current_world->is_wall(int(player.y / 64), int(player.x / 64)));
     }
 }
+
+// The mend is for a player who would end the frame inside a wall; when the
+// shove, the player's own move and the push-out already end clear of it, that
+// order decides, as for a player running back into the enemy that shoved it.
+TEST_F(WorldUpdate, AShoveThePushOutUndoesIsLeftToThePushOut)
+{
+    // A single wall cell at row 3, column 5 (x 320..384); the player stands
+    // against its right face and runs right into an enemy 30 pixels away.
+    stage_grid grid = room();
+    grid[3][5] = cell_wall;
+    current_world = std::make_unique<world>(grid, 0);
+    player.x = 416;
+    player.y = 224;
+    add(446, 224);
+    key_down[key_code_right] = 1;
+    current_world->update_world();
+    // Shoved 34 left to 382, run 4 right to 386, pushed out to the face: 416.
+    EXPECT_FLOAT_EQ(player.x, 416);
+    EXPECT_FALSE(current_world->is_wall(int(player.y / 64), int(player.x / 64)));
+}

@@ -1,4 +1,5 @@
 // The frame: messages, clearing, and the flip that shows a finished frame.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -120,7 +121,11 @@ int ScreenFlip()
     return 0;
 }
 
+// The system's monotonic clock, which ran long before the game began: a count
+// from the kit's own start would make the start-up seed the same every launch.
 int GetNowCount(int)
 {
-    return static_cast<int>(SDL_GetTicks64() & 0x7fffffff);
+    auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
+    auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return static_cast<int>(milliseconds & 0x7fffffff);
 }

@@ -47,5 +47,8 @@ struct program_options {
 // Returns the process exit code (non-zero when the kit could not start).
 int run_game_program(const program_options& options);
 
+// The generator's seed at start-up: the fixed one, or the clock's milliseconds.
+unsigned int start_up_seed(const program_options& options);
+
 // The running game object, for the runner's state dump; nullptr outside the run.
 game* running_game();

@@ -54,6 +54,7 @@ struct start_cell {
 extern const start_cell stage_start_cells[3];
 
 // Reads the stage file and makes its world current (the previous world, if
-// any, is destroyed afterwards). On failure nothing changes, the reason is
+// any, is destroyed first, so its enemies' destructors still see it as the
+// current world and never the new one). On failure nothing changes, the reason is
 // written to the kit's log and the on-screen debug text, and false is returned.
 bool create_world(const std::string& file_name, int stage_index);
