@@ -100,6 +100,9 @@ bool stop_signal_received();
 bool quit_requested();
 void clear_quit_request();
 
+// Where the C library allows it, large blocks return to the system when freed.
+void release_large_blocks_at_once();
+
 // Turns the game's Windows-style names ("media\se\x.wav") into paths here.
 std::string local_path(const char* file);
 

@@ -215,24 +215,31 @@ Uint32 shaped_pixel(Uint32 argb, bool transparent, bool has_alpha)
     return (argb & 0xffffffu) == 0 ? 0u : (argb | 0xff000000u);
 }
 
+// The form is written straight into its texture: no third copy of a large picture, even for a moment.
 SDL_Texture* make_form(sheet& source, bool transparent, bool mirrored)
 {
     SDL_Surface* pixels = pixels_of(source);
     if (!pixels) return nullptr;
-    SDL_Surface* form = SDL_CreateRGBSurfaceWithFormat(0, pixels->w, pixels->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!form) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(kit::detail::screen_renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    void* into = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &into, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
     for (int y = 0; y < pixels->h; ++y) {
         const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(form->pixels) + y * form->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into) + y * pitch);
         for (int x = 0; x < pixels->w; ++x) {
             int from = mirrored ? pixels->w - 1 - x : x;
             out[x] = shaped_pixel(in[from], transparent, source.has_alpha);
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(kit::detail::screen_renderer(), form);
-    SDL_FreeSurface(form);
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // The form holds the picture now; another form decodes the file again.
-    if (texture && !source.png.empty()) {
+    if (!source.png.empty()) {
         SDL_FreeSurface(source.pixels);
         source.pixels = nullptr;
     }
