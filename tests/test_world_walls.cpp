@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "player/player.h"
+#include "test_maps.h"
 #include "world/wall_pushout.h"
 #include "world/world.h"
 #include "world/world_drawing.h"
@@ -11,16 +12,6 @@
 namespace {
 
 // '#' is a wall, anything else open floor.
-stage_grid map_of(const std::vector<std::string>& rows)
-{
-    stage_grid grid;
-    for (const auto& row : rows) {
-        grid.emplace_back();
-        for (char c : row) grid.back().push_back(c == '#' ? cell_wall : 0);
-    }
-    return grid;
-}
-
 TEST(WorldCell, AnswersWallOutsideTheMapAndPastAShortRow)
 {
     world w(stage_grid{{1, 0, 5}, {0, 2}, {0, 0, 0, 7}}, 0);

@@ -31,11 +31,7 @@ void report_first_frame()
 
 bool is_fullscreen_toggle(const SDL_KeyboardEvent& key)
 {
-    if (key.type != SDL_KEYDOWN || key.repeat) return false;
-    SDL_Scancode code = key.keysym.scancode;
-    if (code == SDL_SCANCODE_F11) return true;
-    bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-    return enter && (key.keysym.mod & KMOD_ALT);
+    return key.type == SDL_KEYDOWN && !key.repeat && kit::detail::is_window_key(key);
 }
 
 void dispatch(const SDL_Event& event)

@@ -47,6 +47,8 @@ const draw_state& current_draw_state();
 void reset_draw_state();
 // Opacity the next drawing uses: 255 unless alpha blending is on.
 Uint8 effective_alpha();
+// One channel of a drawing colour dimmed by SetDrawBright's value for it.
+inline Uint8 tint(unsigned int channel, Uint8 bright) { return Uint8((channel & 0xff) * bright / 255); }
 
 void release_pictures();
 
@@ -75,7 +77,7 @@ bool show_on_window_surface(SDL_Window* window, SDL_Surface* screen, bool whole_
 void forget_window_surface();
 
 // Frame pacing at 60 per second.
-void start_pacing(bool vsync_paces_too);
+void start_pacing();
 void restart_pacing();
 void wait_for_next_frame();
 
@@ -89,6 +91,8 @@ void drain_decoder_messages();  // logs what went wrong on the audio thread
 
 // Input.
 void handle_key_event(const SDL_KeyboardEvent& event);
+// F11 (down or up) and Alt+Enter (down) belong to the window, not to the game.
+bool is_window_key(const SDL_KeyboardEvent& event);
 void release_all_keys();
 void start_game_controllers();
 void close_game_controller();

@@ -138,7 +138,7 @@ bool open_window()
     }
     minimised = false;
     focused = true;
-    start_pacing(vsync);
+    start_pacing();
     return true;
 }
 

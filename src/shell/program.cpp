@@ -24,7 +24,7 @@ void report_no_window()
 // Lets the runner begin on a stage-select entry, as if the earlier stages were cleared.
 void enter_stage_select_at(game& the_game, int entry)
 {
-    if (entry < 1 || entry > 3) return;
+    if (entry < first_stage_entry || entry > boss_entry) return;
     the_game.scene = scene_stage_select;
     select_cursor = entry;
     progress = entry - 1;

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr float player_half = 32;
-
-int cell_of(float v) { return static_cast<int>(v * 0.015625); }
-
 bool centre_in_wall()
 {
     return current_world->is_wall(cell_of(player.y), cell_of(player.x));
@@ -27,14 +23,14 @@ float stop_at_wall_x(float from, float to, float y)
 {
     int column = cell_of(to);
     if (column == cell_of(from) || !current_world->is_wall(cell_of(y), column)) return to;
-    return to < from ? (column + 1) * 64.0f + player_half : column * 64.0f - player_half;
+    return to < from ? (column + 1) * cell_size + player_half : column * cell_size - player_half;
 }
 
 float stop_at_wall_y(float from, float to, float x)
 {
     int row = cell_of(to);
     if (row == cell_of(from) || !current_world->is_wall(row, cell_of(x))) return to;
-    return to < from ? (row + 1) * 64.0f + player_half : row * 64.0f - player_half;
+    return to < from ? (row + 1) * cell_size + player_half : row * cell_size - player_half;
 }
 
 // The push-out only looks at the cells around the centre, so a shove deep
@@ -91,7 +87,7 @@ void keep_enemy_out_of_walls(enemy& foe)
 // Landing and bumping a ceiling both end the vertical motion.
 void keep_player_out_of_walls()
 {
-    pushout push = push_out_of_walls(player.x, player.y, 64, 64);
+    pushout push = push_out_of_walls(player.x, player.y, 2 * player_half, 2 * player_half);
     player.x += push.dx;
     player.y += push.dy;
     if (std::fabs(push.dy) > 0) player.vy = 0;
@@ -103,7 +99,16 @@ void world::update_world()
 {
     update_bullets();
     update_items();
+    float px = player.x, py = player.y;
+    bool shoved = update_enemies();
+    update_player(map_columns - 1, map_rows - 1);
+    keep_player_out_of_walls();
+    if (shoved) free_player_shoved_into_wall(px, py);
+    draw_world();
+}
 
+bool world::update_enemies()
+{
     float px = player.x, py = player.y;
     bool shoved = false;
     // Enemies appended during the walk (the spider's brood) are reached in it too.
@@ -120,9 +125,5 @@ void world::update_world()
         foe.update();
         ++it;
     }
-
-    update_player(map_columns - 1, map_rows - 1);
-    keep_player_out_of_walls();
-    if (shoved) free_player_shoved_into_wall(px, py);
-    draw_world();
+    return shoved;
 }
