@@ -1,6 +1,8 @@
 # The two commands a newcomer needs:
-#   make run    installs what is missing, builds, and starts the game
-#   make test   installs what is missing, builds, and runs every test
+#   make run    installs what building and playing need, builds, and starts the game
+#   make test   installs that and the test tools, builds, and runs every test
+# while changing code:
+#   make check  builds and runs the quick labels: unit, media and replay
 # and for CI:
 #   make sanitize   every test and a 200 000-frame soak built with AddressSanitizer,
 #                   UndefinedBehaviorSanitizer and LeakSanitizer (in build-sanitize)
@@ -18,28 +20,40 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup configure build run test sanitize windows-setup windows test-windows clean
+.PHONY: all setup setup-test configure configure-test build build-test run test check sanitize windows-setup windows test-windows clean
 
 all: build
 
 setup:
-	bash scripts/setup.sh
+	bash scripts/setup.sh play
+
+setup-test:
+	bash scripts/setup.sh test
 
 configure: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+configure-test: setup-test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORLUNE_REQUIRE_TESTS=ON
+
 build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-test: configure-test
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD)/game && ./torlune
 
-test: build
+test: build-test
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+check: build-test
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(unit|media|replay)$$'
+
 # The fuzz targets carry their own sanitizers and already ran in `make test`.
-sanitize: setup
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORLUNE_SANITIZE=ON
+sanitize: setup-test
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORLUNE_SANITIZE=ON -DTORLUNE_REQUIRE_TESTS=ON
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE fuzz
 

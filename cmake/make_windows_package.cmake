@@ -1,5 +1,5 @@
 # Run by the windows_package target (cmake -P): fills PACKAGE_DIR and zips it.
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.22)
 foreach(needed MEDIA_DIR PREFIX)
   if(NOT ${needed})
     message(FATAL_ERROR "${needed} is not set")

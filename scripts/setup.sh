@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages TORLUNE needs to build, play and test, when missing.
+# Installs the Debian packages TORLUNE needs, when missing.
+#   bash scripts/setup.sh          what building and playing need (make run)
+#   bash scripts/setup.sh test     that, and the tools the tests run (make test)
 set -euo pipefail
 
-packages=(
+play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libmpg123-dev libmp3lame-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic
-  libgtest-dev
-  xvfb xdotool x11-apps imagemagick openbox
-  clang libclang-rt-14-dev
-  desktop-file-utils appstream
 )
+
+# GoogleTest; a real X server with a window manager, key presses and window
+# captures; clang with its sanitizer and libFuzzer runtime for the fuzz
+# targets; the desktop entry and AppStream checks; valgrind for leak hunts.
+test_packages=(
+  libgtest-dev
+  xvfb openbox xdotool x11-apps imagemagick
+  clang libclang-rt-dev
+  desktop-file-utils appstream
+  valgrind
+)
+
+case "${1:-play}" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,13 +14,13 @@ foreach(mode missing empty header half garbage)
            COMMAND bash ${faults_scripts}/media_faults.sh $<TARGET_FILE:torlune-soak> ${TORLUNE_GAME_DIR}
                    ${faults_work}/media_${mode} ${mode})
   set_tests_properties(faults_media_${mode} PROPERTIES ENVIRONMENT "${faults_env}" TIMEOUT 1200
-                       LABELS faults)
+                       LABELS fault)
 endforeach()
 
 add_test(NAME faults_no_sound_device_or_pad
          COMMAND bash ${faults_scripts}/no_devices.sh $<TARGET_FILE:torlune-replay> ${TORLUNE_GAME_DIR}
                  ${faults_work}/no_devices)
-set_tests_properties(faults_no_sound_device_or_pad PROPERTIES TIMEOUT 300 LABELS faults)
+set_tests_properties(faults_no_sound_device_or_pad PROPERTIES TIMEOUT 300 LABELS fault)
 
 # The full 200 000 frames in the sanitizer build, half that in every build.
 # Resident memory is held to 8 MB of growth in the plain build; under

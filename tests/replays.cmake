@@ -15,7 +15,8 @@ function(add_playthrough name)
       -DSCRIPT=${playthrough_dir}/${name}.txt -DEXPECT=${playthrough_dir}/${name}.expect)
   add_test(NAME replay_${name} COMMAND ${check} -P ${playthrough_dir}/check_playthrough.cmake)
   set_tests_properties(replay_${name} PROPERTIES
-                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120)
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120
+                       LABELS replay)
   set(playthrough_args_${name} ${ARGN} PARENT_SCOPE)
   if(TARGET torlune-autopilot)
     set(rerecord_commands ${rerecord_commands}
@@ -34,6 +35,8 @@ add_playthrough(stage2_clear --seed 1 --stage 2 --plan 2m
                 --about "Stage 2 cleared with unlimited air (M), back to the stage select with progress 2.")
 add_playthrough(spider --seed 1 --stage 3 --plan 3m
                 --about "The spider beaten with unlimited air and its ten parts collected, then the epilogue, the ending and the title.")
+add_playthrough(spider_without_unlimited_air --seed 1 --stage 3 --plan 3
+                --about "The spider beaten from a full tank without the unlimited-air switch (M never pressed), its ten parts collected, then the epilogue, the ending and the title.")
 add_playthrough(whole_game --seed 2 --plan 1m,2m,3m
                 --about "The whole game in one run: title, opening, stages 1 and 2, the spider, epilogue, ending and back to the title.")
 
@@ -47,7 +50,8 @@ if(TARGET torlune-autopilot)
                    -DSCRIPT=${playthrough_dir}/spider.txt -DEXPECT=${playthrough_dir}/spider.expect
                    "-DARGS=${spider_args}" -P ${playthrough_dir}/check_autopilot.cmake)
   set_tests_properties(replay_autopilot_plays_spider PROPERTIES
-                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120)
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120
+                       LABELS replay)
 endif()
 
 # Plays every script again with the autopilot and records the new hashes; run

@@ -1,9 +1,8 @@
-# The headless runner: its pieces are linked into the unit tests, and the
-# program itself is checked end to end by cmake -P scripts in replays/.
+# The headless runner, checked end to end by cmake -P scripts in replays/
+# (its pieces are unit-tested in test_runner_*.cpp).
 if(NOT TARGET torlune-replay)
   return()
 endif()
-target_link_libraries(torlune-tests PRIVATE torlune_replay_core)
 
 set(replay_fixtures ${CMAKE_CURRENT_SOURCE_DIR}/replays)
 set(replay_work ${CMAKE_CURRENT_BINARY_DIR}/replay-checks)
@@ -15,7 +14,8 @@ function(add_replay_check name script)
                    -DWORK=${replay_work}/${name} ${ARGN}
                    -P ${replay_fixtures}/${script})
   set_tests_properties(runner_${name} PROPERTIES
-                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 60)
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 60
+                       LABELS replay)
 endfunction()
 
 add_replay_check(refuses_unknown_option check_refusal.cmake
@@ -34,5 +34,6 @@ add_replay_check(refuses_bad_count_on_stdin check_refusal.cmake
 add_replay_check(dumps_every_frame check_dump_lines.cmake)
 add_replay_check(writes_shot check_shot.cmake)
 add_replay_check(same_seed_same_run check_same_seed.cmake)
+add_replay_check(clock_seed check_clock_seed.cmake)
 add_replay_check(record_replays check_record.cmake)
 add_replay_check(game_dir check_game_dir.cmake)

@@ -1,4 +1,4 @@
-// A small walled world for the enemy tests, driven in the world's order.
+// A small walled world for the enemy tests, driven by the world's own enemy pass.
 #pragma once
 
 #include <cstdint>
@@ -9,26 +9,18 @@
 
 #include "enemy/enemy.h"
 #include "player/player.h"
+#include "test_maps.h"
 #include "test_support.h"
-#include "world/wall_pushout.h"
 #include "world/world.h"
 
-// Walls on the outer ring only. With the player at (320, 240) the camera
-// stays at (0, 0), so world and screen positions coincide.
-inline stage_grid walled_grid(int columns, int rows)
-{
-    stage_grid grid(rows, std::vector<int>(columns, 0));
-    for (int c = 0; c < columns; ++c) grid.front()[c] = grid.back()[c] = cell_wall;
-    for (auto& row : grid) row.front() = row.back() = cell_wall;
-    return grid;
-}
-
+// A walled room. With the player at (320, 240) the camera stays at (0, 0), so
+// world and screen positions coincide.
 struct enemy_arena {
     explicit enemy_arena(int columns = 40, int rows = 8)
     {
         ensure_headless_kit();
-        if (enemy_anims[0].empty()) load_enemy_media();
-        current_world = std::make_unique<world>(walled_grid(columns, rows), 0);
+        if (enemy_anims[potato_kind].empty()) load_enemy_media();
+        current_world = std::make_unique<world>(walled_room(columns, rows), 0);
         map_columns = columns;
         map_rows = rows;
         player = player_record{};
@@ -55,26 +47,12 @@ struct enemy_arena {
         return ref;
     }
 
-    // The enemy pass of a world update (removal, walls, own update), then the drawing.
+    // The world's own enemy pass (removal, contact, walls, own update), then
+    // the enemies' drawing.
     void frame()
     {
-        auto& list = current_world->enemies;
-        for (auto it = list.begin(); it != list.end();) {
-            if ((*it)->death_timer == 0) {
-                it = list.erase(it);
-                continue;
-            }
-            enemy& foe = **it;
-            const enemy_kind& k = enemy_kinds[foe.kind];
-            const pushout push = push_out_of_walls(foe.x, foe.y, k.width, k.height);
-            foe.x += push.dx;
-            foe.y += push.dy;
-            if (push.dx != 0) foe.vx = 0;
-            if (push.dy != 0) foe.vy = 0;
-            foe.update();
-            ++it;
-        }
-        for (auto& foe : list) foe->draw();
+        current_world->update_enemies();
+        for (auto& foe : current_world->enemies) foe->draw();
     }
 
     bool holds(const enemy* wanted) const

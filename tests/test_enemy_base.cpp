@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "item/item.h"
 #include "kit/kit.h"
 #include "shell/random.h"
@@ -55,7 +55,9 @@ TEST(EnemyMedia, LoadingFillsTheKindsAndSplitsTheSheets)
 TEST(EnemyMedia, MapCellsMakeTheirKindsWithTheBoxOnTheCell)
 {
     enemy_arena arena;
-    const struct { int cell, kind; } table[] = {{2, 0}, {3, 3}, {4, 1}, {5, 2}, {6, 4}};
+    const struct { int cell, kind; } table[] = {{cell_potato, potato_kind}, {cell_kinoko, kinoko_kind},
+                                              {cell_fugu, fugu_kind}, {cell_bee, bee_kind},
+                                              {cell_flower, flower_kind}};
     for (auto c : table) {
         auto made = make_map_enemy(c.cell, 5, 3);
         ASSERT_TRUE(made) << "cell " << c.cell;
@@ -66,18 +68,19 @@ TEST(EnemyMedia, MapCellsMakeTheirKindsWithTheBoxOnTheCell)
         EXPECT_EQ(made->death_timer, -1);
         EXPECT_EQ(made->facing, -1);
     }
-    for (int other : {0, 1, 7, 10, 12, -3}) EXPECT_FALSE(make_map_enemy(other, 5, 3));
-    auto f = make_map_enemy(6, 1, 1);
+    const int not_enemies[] = {cell_open, cell_wall, 7, cell_small_tank, cell_part, -3};
+    for (int other : not_enemies) EXPECT_FALSE(make_map_enemy(other, 5, 3));
+    auto f = make_map_enemy(cell_flower, 1, 1);
     ASSERT_NE(dynamic_cast<flower*>(f.get()), nullptr);
     EXPECT_EQ(dynamic_cast<flower*>(f.get())->shot_timer, 30);
-    auto a = make_map_enemy(2, 1, 1), b = make_map_enemy(2, 1, 1);
+    auto a = make_map_enemy(cell_potato, 1, 1), b = make_map_enemy(cell_potato, 1, 1);
     EXPECT_NE(a->serial, b->serial);
 }
 
 TEST(EnemyDeath, AHitToExactlyZeroKillsAndTheBodyBlinksForSixtyFrames)
 {
     enemy_arena arena;
-    red_kind pictures(2, 64);
+    red_kind pictures(bee_kind, 64);
     enemy& bee_body = arena.add<enemy>(2, 200.0f, 200.0f);
     bee_body.damage(30);
     arena.frame();
@@ -102,7 +105,7 @@ TEST(EnemyDeath, AHitToExactlyZeroKillsAndTheBodyBlinksForSixtyFrames)
 TEST(EnemyDeath, ALivingEnemyIsDrawnEveryFrameAndItsClockRuns)
 {
     enemy_arena arena;
-    red_kind pictures(2, 64);
+    red_kind pictures(bee_kind, 64);
     enemy& e = arena.add<enemy>(2, 200.0f, 200.0f);
     for (int frame = 0; frame < 4; ++frame) {
         ClearDrawScreen();
@@ -168,7 +171,7 @@ TEST(EnemyDrops, AKilledKindLeavesAPartOneTimeInFive)
         game_srand(seed);
         const bool expect_drop = game_rand() % 5 == 0;
         const int expect_picture = game_rand() % 31;
-        auto p = make_map_enemy(2, 3, 3);
+        auto p = make_map_enemy(cell_potato, 3, 3);
         p->damage(100);
         const float x = p->x, y = p->y;
         game_srand(seed);
@@ -199,7 +202,7 @@ TEST(EnemyDrops, TheLivingLeaveNothingAndDrawNoChance)
     game_srand(9);
     const int first = game_rand();
     game_srand(9);
-    for (int cell : {2, 3, 4, 5, 6}) make_map_enemy(cell, 3, 3).reset();
+    for (int cell : {cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower}) make_map_enemy(cell, 3, 3).reset();
     { small_spi expired(100, 100, 0, 0); }  // destroyed alive, like an expired spider
     EXPECT_TRUE(current_world->items.empty());
     EXPECT_EQ(current_world->parts_left, 0);
@@ -231,20 +234,20 @@ TEST(EnemyShot, ABulletJoinsTheWorldWithItsSound)
     enemy_arena arena;
     use_fixture_shot_sound();
     ScreenFlip();
-    enemy_shot(10, 20, 1.5f, 2);
+    enemy_shot(10, 20, 1.5f, bee_bullet);
     auto shots = arena.shots();
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].x, 10);
     EXPECT_EQ(shots[0].y, 20);
     EXPECT_EQ(shots[0].angle, 1.5f);
-    EXPECT_EQ(shots[0].kind, 2);
+    EXPECT_EQ(shots[0].kind, bee_bullet);
     EXPECT_EQ(plays_of("enemy_shoot.wav"), 1);
 }
 
 TEST(EnemyDeath, TheWorldUpdateRemovesTheBodySixtyFramesAfterTheKill)
 {
     enemy_arena arena(10, 8);
-    enemy& p = arena.add(make_map_enemy(2, 2, 6));
+    enemy& p = arena.add(make_map_enemy(cell_potato, 2, 6));
     current_world->update_world();
     current_world->update_world();
     ASSERT_TRUE(p.on_screen);

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "enemy/boss.h"
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "item/item.h"
 #include "shell/random.h"
 #include "test_enemy_arena.h"
@@ -13,7 +13,7 @@ namespace {
 int small_spiders()
 {
     int count = 0;
-    for (auto& e : current_world->enemies) count += e->kind == 6;
+    for (auto& e : current_world->enemies) count += e->kind == small_spi_kind;
     return count;
 }
 
@@ -35,7 +35,7 @@ TEST(EnemyBoss, ANewBossStandsOnItsCornerAndClearsTheDefeat)
     boss_defeated = true;
     auto b = make_boss(1800, 960);
     EXPECT_FALSE(boss_defeated);
-    EXPECT_EQ(b->kind, 5);
+    EXPECT_EQ(b->kind, boss_kind);
     EXPECT_EQ(b->x, 1864);
     EXPECT_EQ(b->y, 1024);
     EXPECT_EQ(b->life, 2000);

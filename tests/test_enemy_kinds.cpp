@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "item/item.h"
 #include "kit/kit.h"
 #include "test_enemy_arena.h"
@@ -20,7 +20,7 @@ TEST(EnemyKinds, OffScreenOnlyTheFuguAndTheSmallSpiderAge)
 {
     enemy_arena arena(40, 8);
     const struct { int cell; bool acts; } table[] = {
-        {2, false}, {3, false}, {4, true}, {5, false}, {6, false}};
+        {cell_potato, false}, {cell_kinoko, false}, {cell_fugu, true}, {cell_bee, false}, {cell_flower, false}};
     std::vector<enemy*> placed;
     for (auto c : table) placed.push_back(&arena.add(make_map_enemy(c.cell, 31, 3)));
     enemy& spider = arena.add<small_spi>(2000.0f, 150.0f, 0.0f, 0.0f);
@@ -49,7 +49,7 @@ TEST(EnemyKinds, OffScreenOnlyTheFuguAndTheSmallSpiderAge)
 TEST(EnemyKinds, ThePotatoStepsTheWayItFacedThenTowardThePlayer)
 {
     enemy_arena arena(10, 8);
-    enemy& p = arena.add(make_map_enemy(2, 2, 6));  // on the floor, left of the player
+    enemy& p = arena.add(make_map_enemy(cell_potato, 2, 6));  // on the floor, left of the player
     arena.frame();  // not yet seen: stands
     EXPECT_EQ(p.x, 160);
     arena.frame();  // starts facing left
@@ -64,12 +64,12 @@ TEST(EnemyKinds, TheFuguFiresLeftFirstThenTowardThePlayer)
 {
     enemy_arena arena(10, 8);
     use_fixture_shot_sound();
-    enemy& f = arena.add(make_map_enemy(4, 2, 3));  // left of the player
+    enemy& f = arena.add(make_map_enemy(cell_fugu, 2, 3));  // left of the player
     ASSERT_LT(f.x, player.x);
     ScreenFlip();
     arena.frame();
     ASSERT_EQ(arena.shots().size(), 1u);
-    EXPECT_EQ(arena.shots()[0].kind, 3);
+    EXPECT_EQ(arena.shots()[0].kind, fugu_bullet);
     EXPECT_EQ(arena.shots()[0].angle, static_cast<float>(-std::numbers::pi));
     EXPECT_EQ(plays_of("enemy_shoot.wav"), 1);
     for (int frame = 1; frame < 20; ++frame) arena.frame();
@@ -77,7 +77,7 @@ TEST(EnemyKinds, TheFuguFiresLeftFirstThenTowardThePlayer)
     arena.frame();
     ASSERT_EQ(arena.shots().size(), 2u);
     EXPECT_EQ(arena.shots()[1].angle, 0.0f);
-    EXPECT_EQ(arena.shots()[1].kind, 3);
+    EXPECT_EQ(arena.shots()[1].kind, fugu_bullet);
 }
 
 TEST(EnemyKinds, TheFuguBobsWithTheSineOfWholeSeconds)
@@ -94,20 +94,21 @@ TEST(EnemyKinds, TheFuguBobsWithTheSineOfWholeSeconds)
 TEST(EnemyKinds, TheBeeFliesAtThePlayerAndFiresABurstOfThree)
 {
     enemy_arena arena(10, 8);
-    enemy& b = arena.add(make_map_enemy(5, 2, 2));
+    enemy& b = arena.add(make_map_enemy(cell_bee, 2, 2));
     arena.frame();  // first seen
     std::vector<int> shot_ticks;
     for (int frame = 0; frame < 130; ++frame) {
         const float x0 = b.x, y0 = b.y;
         const int tick = b.tick;
         const std::size_t before = arena.shots().size();
-        const float a = aim(x0, y0);
         arena.frame();
+        // Aimed from where it stood at the player as its touch left it.
+        const float a = aim(x0, y0);
         EXPECT_NEAR(std::hypot(b.x - x0, b.y - y0), 1.0, 1e-4);
         if (arena.shots().size() > before) {
             shot_ticks.push_back(tick);
             const bullet s = arena.shots().back();
-            EXPECT_EQ(s.kind, 2);
+            EXPECT_EQ(s.kind, bee_bullet);
             EXPECT_EQ(s.angle, a);
             EXPECT_EQ(s.x, b.x);
             EXPECT_EQ(s.y, b.y);
@@ -120,7 +121,7 @@ TEST(EnemyKinds, TheKinokoEmergesBeforeItWalksAndThenFansElevenShots)
 {
     enemy_arena arena(10, 8);
     use_fixture_shot_sound();
-    enemy& k = arena.add(make_map_enemy(3, 2, 6));
+    enemy& k = arena.add(make_map_enemy(cell_kinoko, 2, 6));
     int draws_to_emerge = 0;
     while (k.anim == 0 && draws_to_emerge < 200) {
         arena.frame();
@@ -143,7 +144,7 @@ TEST(EnemyKinds, TheKinokoEmergesBeforeItWalksAndThenFansElevenShots)
     EXPECT_EQ(plays_of("enemy_shoot.wav"), 11);
     for (int i = 0; i < 11; ++i) {
         const bullet s = arena.shots()[i];
-        EXPECT_EQ(s.kind, 1);
+        EXPECT_EQ(s.kind, plant_bullet);
         EXPECT_EQ(s.angle, static_cast<float>(-i * std::numbers::pi / 10)) << i;
         EXPECT_EQ(s.x, k.x);
     }
@@ -165,7 +166,7 @@ TEST(EnemyKinds, AKinokoThatLeavesTheScreenEmergesAgain)
 TEST(EnemyKinds, TheFlowerFiresOnItsFiftySixthActingUpdateThenEveryThirty)
 {
     enemy_arena arena(10, 8);
-    enemy& f = arena.add(make_map_enemy(6, 2, 3));
+    enemy& f = arena.add(make_map_enemy(cell_flower, 2, 3));
     std::vector<int> firing_updates;
     int acting = 0;
     for (int frame = 0; frame < 130; ++frame) {
@@ -176,7 +177,7 @@ TEST(EnemyKinds, TheFlowerFiresOnItsFiftySixthActingUpdateThenEveryThirty)
         if (arena.shots().size() > before) {
             firing_updates.push_back(acting);
             const bullet s = arena.shots().back();
-            EXPECT_EQ(s.kind, 1);
+            EXPECT_EQ(s.kind, plant_bullet);
             EXPECT_EQ(s.x, f.x);
             EXPECT_EQ(s.y, f.y - 12);
             EXPECT_EQ(s.angle, aim(f.x, f.y));
@@ -227,8 +228,8 @@ TEST(EnemySmallSpider, KeepsItsLaunchThroughTickSixtyThenHomes)
 TEST(EnemySmallSpider, ExpiresAtTickSixHundredAndOneWithoutBlinkOrDrop)
 {
     enemy_arena arena(10, 8);
-    const std::vector<std::vector<int>> saved = enemy_anims[6];
-    enemy_anims[6] = {{red_picture(32)}};
+    const std::vector<std::vector<int>> saved = enemy_anims[small_spi_kind];
+    enemy_anims[small_spi_kind] = {{red_picture(32)}};
     small_spi& s = arena.add<small_spi>(300.0f, 200.0f, 0.0f, 0.0f);
     for (int frame = 0; frame < 601; ++frame) arena.frame();
     EXPECT_EQ(s.death_timer, -1);
@@ -238,13 +239,15 @@ TEST(EnemySmallSpider, ExpiresAtTickSixHundredAndOneWithoutBlinkOrDrop)
         ClearDrawScreen();
         arena.frame();
         ASSERT_TRUE(arena.holds(&s));
-        EXPECT_EQ(kit::screen_pixel(static_cast<int>(s.x), static_cast<int>(s.y)), red)
+        // It reaches the player, whose shove may move the camera.
+        const point2 origin = view_origin();
+        EXPECT_EQ(kit::screen_pixel(static_cast<int>(s.x - origin.x), static_cast<int>(s.y - origin.y)), red)
             << "tick " << s.tick;
     }
     arena.frame();
     EXPECT_FALSE(arena.holds(&s));
     EXPECT_TRUE(current_world->items.empty());
-    enemy_anims[6] = saved;
+    enemy_anims[small_spi_kind] = saved;
 }
 
 TEST(EnemySmallSpider, TheSpidersDeathEndsEveryOne)

@@ -13,6 +13,7 @@
 #include "item/item.h"
 #include "player/bullet.h"
 #include "player/player.h"
+#include "test_maps.h"
 #include "test_shell_frames.h"
 #include "world/world.h"
 
@@ -70,30 +71,22 @@ std::string garbage_lines(std::size_t size)
     return bytes;
 }
 
-std::string csv_row(const std::vector<int>& values)
-{
-    std::string line;
-    for (std::size_t i = 0; i < values.size(); ++i) line += (i ? "," : "") + std::to_string(values[i]);
-    return line + "\n";
-}
-
 // A walled map whose outer ring holds entity codes instead of walls, corners
 // included; the ring inside it is wall so the codes sit on the very edge.
 std::string entities_on_the_border(int columns, int rows)
 {
-    const int codes[] = {2, 3, 4, 5, 6, 10, 11, 12};
+    const int codes[] = {cell_potato, cell_kinoko,     cell_fugu,     cell_bee,
+                         cell_flower, cell_small_tank, cell_big_tank, cell_part};
     int next = 0;
-    std::string text;
+    stage_grid grid = open_floor(columns, rows);
     for (int r = 0; r < rows; ++r) {
-        std::vector<int> row;
         for (int c = 0; c < columns; ++c) {
             bool edge = r == 0 || c == 0 || r == rows - 1 || c == columns - 1;
             bool ring = r == 1 || c == 1 || r == rows - 2 || c == columns - 2;
-            row.push_back(edge ? codes[next++ % 8] : ring ? 1 : 0);
+            grid[r][c] = edge ? codes[next++ % 8] : ring ? cell_wall : cell_open;
         }
-        text += csv_row(row);
     }
-    return text;
+    return stage_file_text(grid);
 }
 
 // The stage select with every entry offered and some parts won, cursor on `entry`.

@@ -6,7 +6,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -215,4 +220,128 @@ TEST(MediaScreens, StageSelectMarksTheChosenEntry)
                 ASSERT_TRUE(pa.loaded() && pb.loaded());
                 EXPECT_NE(pa.rgba, pb.rgba) << "row " << row << " entries " << a << " and " << b;
             }
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour, as the web's contrast ratio defines it.
+double luminance(double r, double g, double b)
+{
+    auto linear = [](double c) {
+        c /= 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct text_line {
+    std::string file, text;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    std::uint8_t ink[4] = {};
+    int outline_px = 0;
+};
+
+// The painter's list of where every line of text went (screen-texts.txt beside the game folder).
+std::vector<text_line> painted_lines()
+{
+    std::vector<text_line> lines;
+    std::ifstream in(std::string(TORLUNE_GAME_DIR) + "/../screen-texts.txt");
+    std::string row;
+    while (std::getline(in, row)) {
+        if (row.empty() || row[0] == '#') continue;
+        std::istringstream fields(row);
+        text_line line;
+        std::string ink, outline;
+        fields >> line.file >> line.left >> line.top >> line.right >> line.bottom >> ink >> outline >> line.outline_px;
+        std::getline(fields >> std::ws, line.text);
+        for (int c = 0; c < 4; ++c) line.ink[c] = static_cast<std::uint8_t>(std::stoi(ink.substr(c * 2, 2), nullptr, 16));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What the game draws before a see-through picture: its backdrop, or nothing
+// known (the world, which may be as light or as dark as can be).
+std::string backdrop_of(const std::string& file)
+{
+    if (file.starts_with("media/op/control")) return "black";
+    if (file == "media/back/title_font.png") return "media/back/title.png";
+    if (file.starts_with("media/back/clear_font")) return "media/back/clear.png";
+    return "world";
+}
+
+// The pages and overlays the player reads: the prologue, the control pages,
+// the epilogue, the title's words, game over, stage clear and the ending.
+bool read_as_a_page(const std::string& file)
+{
+    for (const char* stem : {"media/pro/", "media/op/control", "media/epi/", "media/back/title_font",
+                             "media/back/gameover", "media/back/stageclear", "media/back/clear_font"})
+        if (file.starts_with(stem)) return true;
+    return false;
+}
+
+// The contrast of a line's ink with the ground it stands on: the ring of pixels
+// just outside its box and its outline, taking the pixel nearest the ink in
+// lightness after leaving out the nearest 2 % (a stray star or corner).
+// See-through pixels show their backdrop; over the world, white or black,
+// whichever reads worse.
+double line_contrast(const picture& p, const picture* backdrop, const text_line& line)
+{
+    const double ink = luminance(line.ink[0], line.ink[1], line.ink[2]);
+    const int inner = line.outline_px, outer = line.outline_px + 3;
+    const int x0 = std::max(0, line.left - outer), x1 = std::min(p.width, line.right + outer);
+    const int y0 = std::max(0, line.top - outer), y1 = std::min(p.height, line.bottom + outer);
+    auto in_box = [&](int x, int y) {
+        return x >= line.left - inner && x < line.right + inner && y >= line.top - inner && y < line.bottom + inner;
+    };
+    std::vector<double> ratios;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if (in_box(x, y)) continue;
+            const std::uint8_t* c = p.at(x, y);
+            double a = c[3] / 255.0;
+            double worst = std::numeric_limits<double>::max();
+            std::vector<std::array<double, 3>> under;
+            if (backdrop) {
+                const std::uint8_t* b = backdrop->at(x, y);
+                under.push_back({double(b[0]), double(b[1]), double(b[2])});
+            } else {
+                under = {{0, 0, 0}, {255, 255, 255}};
+            }
+            for (const auto& u : under) {
+                double behind = luminance(c[0] * a + u[0] * (1 - a), c[1] * a + u[1] * (1 - a), c[2] * a + u[2] * (1 - a));
+                worst = std::min(worst, contrast(ink, behind));
+            }
+            ratios.push_back(worst);
+        }
+    if (ratios.empty()) return std::numeric_limits<double>::max();
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 50];
+}
+
+}  // namespace
+
+TEST(MediaScreens, EveryLineOfTextStandsOutFromWhatLiesBehindIt)
+{
+    std::vector<text_line> lines = painted_lines();
+    ASSERT_GT(lines.size(), 100u) << "the painter's list of texts is missing";
+    double lowest = std::numeric_limits<double>::max();
+    std::string lowest_line;
+    picture black;
+    black.width = 640, black.height = 480;
+    black.rgba.assign(640 * 480 * 4, 0);
+    for (const text_line& line : lines) {
+        if (!read_as_a_page(line.file)) continue;
+        picture p = load(line.file);
+        ASSERT_TRUE(p.loaded()) << line.file;
+        std::string behind = backdrop_of(line.file);
+        picture backdrop = behind == "black" ? black : behind == "world" ? picture{} : load(behind);
+        double ratio = line_contrast(p, backdrop.loaded() ? &backdrop : nullptr, line);
+        EXPECT_GE(ratio, 4.5) << line.file << " \"" << line.text << "\"";
+        if (ratio < lowest) lowest = ratio, lowest_line = line.file + " \"" + line.text + "\"";
+    }
+    RecordProperty("lowest_contrast", std::to_string(lowest) + " " + lowest_line);
+    std::printf("lowest contrast %.2f:1 at %s\n", lowest, lowest_line.c_str());
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,8 @@ TEST_P(SoundEffect, IsAShortLoudUnclippedWav) {
     EXPECT_LT(std::abs(static_cast<int>(wav.samples.back())), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, SoundEffect, ::testing::ValuesIn(effects));
+INSTANTIATE_TEST_SUITE_P(Generated, SoundEffect, ::testing::ValuesIn(effects),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(SoundEffects, AreDistinctFromEachOther) {
     std::vector<std::vector<short>> all;
@@ -132,12 +134,28 @@ struct TrackCase {
     double bar_seconds;   // the score's bar, which the whole length must fill exactly
 };
 
-const TrackCase tracks[] = {
-    {"title", 25.0, 120.0, 19.8, 1.8},  {"stage", 75.0, 150.0, 60.0, 1.875}, {"boss", 35.0, 90.0, 0.0, 1.6},
-    {"epi", 60.0, 150.0, -1.0, 0.0},    {"gameover", 3.0, 8.0, -1.0, 0.0},   {"clear", 2.5, 8.0, -1.0, 0.0},
-};
+void PrintTo(const TrackCase& t, std::ostream* os) { *os << t.name; }
+
+// Looping tracks: after an intro (title, stage) or from their start (boss).
+const TrackCase title_track = {"title", 25.0, 120.0, 19.8, 1.8};
+const TrackCase stage_track = {"stage", 75.0, 150.0, 60.0, 1.875};
+const TrackCase boss_track = {"boss", 35.0, 90.0, 0.0, 1.6};
+// Played once.
+const TrackCase epilogue_track = {"epi", 60.0, 150.0, -1.0, 0.0};
+const TrackCase game_over_track = {"gameover", 3.0, 8.0, -1.0, 0.0};
+const TrackCase clear_track = {"clear", 2.5, 8.0, -1.0, 0.0};
+
+const TrackCase tracks[] = {title_track, stage_track, boss_track, epilogue_track, game_over_track, clear_track};
+const TrackCase looping_tracks[] = {title_track, stage_track, boss_track};
+const TrackCase tracks_with_intro[] = {title_track, stage_track};
+const TrackCase tracks_looping_whole[] = {boss_track};
+
+std::string track_name(const ::testing::TestParamInfo<TrackCase>& info) { return info.param.name; }
 
 class MusicTrack : public ::testing::TestWithParam<TrackCase> {};
+class LoopingTrack : public ::testing::TestWithParam<TrackCase> {};
+class TrackWithIntro : public ::testing::TestWithParam<TrackCase> {};
+class TrackLoopingWhole : public ::testing::TestWithParam<TrackCase> {};
 
 TEST_P(MusicTrack, DecodesToStereoOfTheRightLength) {
     const TrackCase& t = GetParam();
@@ -165,9 +183,8 @@ TEST_P(MusicTrack, CarriesTheLameTagForGaplessDecoding) {
     EXPECT_NE(head.find("LAME"), std::string::npos) << t.name;
 }
 
-TEST_P(MusicTrack, LoopingTracksEndOnABarLine) {
+TEST_P(LoopingTrack, EndsOnABarLine) {
     const TrackCase& t = GetParam();
-    if (t.bar_seconds <= 0.0) GTEST_SKIP() << "plays once";
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
     ASSERT_TRUE(d.ok);
     // Without the encoder's delay and padding trimmed the length would be off
@@ -176,9 +193,8 @@ TEST_P(MusicTrack, LoopingTracksEndOnABarLine) {
     EXPECT_NEAR(bars, std::round(bars), 1e-6) << t.name << " lasts " << bars << " bars";
 }
 
-TEST_P(MusicTrack, JoinsItsLoopPointWithoutAClick) {
+TEST_P(TrackWithIntro, JoinsItsLoopPointWithoutAClick) {
     const TrackCase& t = GetParam();
-    if (t.loop_seconds <= 0.0) GTEST_SKIP() << "no intro to join";
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
     ASSERT_TRUE(d.ok);
     const long loop = std::lround(t.loop_seconds * 44100.0);
@@ -200,9 +216,8 @@ TEST_P(MusicTrack, JoinsItsLoopPointWithoutAClick) {
     EXPECT_GT(energy, 1e6 * window) << t.name << ": the join should be heard, not hidden in silence";
 }
 
-TEST_P(MusicTrack, WrapsToItsStartWithoutAClick) {
+TEST_P(TrackLoopingWhole, WrapsToItsStartWithoutAClick) {
     const TrackCase& t = GetParam();
-    if (t.loop_seconds != 0.0) GTEST_SKIP() << "does not loop from its start";
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
     ASSERT_TRUE(d.ok);
     const size_t n = d.samples.size();
@@ -219,7 +234,9 @@ TEST_P(MusicTrack, WrapsToItsStartWithoutAClick) {
     EXPECT_GT(energy / 4096, 1e5) << t.name << ": the join should be heard, not hidden in silence";
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, MusicTrack, ::testing::ValuesIn(tracks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Generated, MusicTrack, ::testing::ValuesIn(tracks), track_name);
+INSTANTIATE_TEST_SUITE_P(Generated, LoopingTrack, ::testing::ValuesIn(looping_tracks), track_name);
+INSTANTIATE_TEST_SUITE_P(Generated, TrackWithIntro, ::testing::ValuesIn(tracks_with_intro), track_name);
+INSTANTIATE_TEST_SUITE_P(Generated, TrackLoopingWhole, ::testing::ValuesIn(tracks_looping_whole), track_name);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,13 +14,11 @@
 #include <vector>
 
 #include "test_support.h"
+#include "world/world.h"
 
 namespace {
 
 using Grid = std::vector<std::vector<int>>;
-
-constexpr int wall = 1, potato = 2, kinoko = 3, fugu = 4, bee = 5, flower = 6;
-constexpr int small_tank = 10, large_tank = 11, part = 12;
 
 // Splits like the game's loader: commas only, empty fields give no value.
 Grid read_grid(const std::string& path) {
@@ -45,7 +44,7 @@ std::string stage_path(const std::string& name) {
 
 bool open_cell(const Grid& g, int column, int row) {
     return row >= 0 && row < static_cast<int>(g.size()) && column >= 0 &&
-           column < static_cast<int>(g[row].size()) && g[row][column] != wall;
+           column < static_cast<int>(g[row].size()) && g[row][column] != cell_wall;
 }
 
 // Cells the figure can reach flying through open cells from the start cell.
@@ -70,7 +69,7 @@ std::vector<std::pair<int, int>> unreachable_entities(const Grid& g, int column,
     std::vector<std::pair<int, int>> lost;
     for (int r = 0; r < static_cast<int>(g.size()); ++r)
         for (int c = 0; c < static_cast<int>(g[r].size()); ++c)
-            if (g[r][c] > wall && !seen.count({c, r})) lost.push_back({c, r});
+            if (g[r][c] > cell_wall && !seen.count({c, r})) lost.push_back({c, r});
     return lost;
 }
 
@@ -91,10 +90,12 @@ struct StageCase {
 };
 
 const StageCase stage_cases[] = {
-    {"stage1.csv", 1, 28, 30, 20, 10, 16, {potato, fugu, flower, small_tank, large_tank, part}, false},
-    {"stage2.csv", 1, 28, 30, 20, 16, 24, {potato, kinoko, fugu, bee, flower, small_tank, large_tank, part}, false},
-    {"stage3.csv", 5, 15, 18, 32, 0, 0, {small_tank, large_tank}, true},
+    {"stage1.csv", 1, 28, 30, 20, 10, 16, {cell_potato, cell_fugu, cell_flower, cell_small_tank, cell_big_tank, cell_part}, false},
+    {"stage2.csv", 1, 28, 30, 20, 16, 24, {cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower, cell_small_tank, cell_big_tank, cell_part}, false},
+    {"stage3.csv", 5, 15, 18, 32, 0, 0, {cell_small_tank, cell_big_tank}, true},
 };
+
+void PrintTo(const StageCase& s, std::ostream* os) { *os << s.file; }
 
 class StageMap : public ::testing::TestWithParam<StageCase> {};
 
@@ -104,14 +105,14 @@ TEST_P(StageMap, IsARectangleOfKnownCodesWithWallsAllAround) {
     ASSERT_GE(static_cast<int>(g.size()), s.min_rows) << s.file;
     const int columns = static_cast<int>(g[0].size());
     EXPECT_GE(columns, s.min_columns) << s.file;
-    const std::set<int> known = {0, wall, potato, kinoko, fugu, bee, flower, small_tank, large_tank, part};
+    const std::set<int> known = {cell_open, cell_wall, cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower, cell_small_tank, cell_big_tank, cell_part};
     for (int r = 0; r < static_cast<int>(g.size()); ++r) {
         ASSERT_EQ(static_cast<int>(g[r].size()), columns) << s.file << " row " << r;
         for (int c = 0; c < columns; ++c) {
             EXPECT_TRUE(known.count(g[r][c])) << s.file << " code " << g[r][c] << " at " << c << "," << r;
             bool ring = r == 0 || c == 0 || r + 1 == static_cast<int>(g.size()) || c + 1 == columns;
             if (ring) {
-                EXPECT_EQ(g[r][c], wall) << s.file << " outer ring at " << c << "," << r;
+                EXPECT_EQ(g[r][c], cell_wall) << s.file << " outer ring at " << c << "," << r;
             }
         }
     }
@@ -125,7 +126,7 @@ TEST_P(StageMap, StartAndSpiderCellsAreOpen) {
     EXPECT_TRUE(open_cell(g, s.start_column, s.start_row)) << s.file;
     EXPECT_TRUE(open_cell(g, s.start_column, s.start_row - 1)) << s.file;
     if (!s.spider) {
-        EXPECT_EQ(g[s.start_row + 1][s.start_column], wall) << s.file << ": nothing to stand on at the start";
+        EXPECT_EQ(g[s.start_row + 1][s.start_column], cell_wall) << s.file << ": nothing to stand on at the start";
         return;
     }
     EXPECT_TRUE(open_cell(g, s.start_column - 1, s.start_row)) << s.file;
@@ -145,12 +146,12 @@ TEST_P(StageMap, EverythingPlacedIsReachableFromTheStart) {
 TEST_P(StageMap, HoldsItsPartsAndKinds) {
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
-    int parts = count_of(g, part);
+    int parts = count_of(g, cell_part);
     EXPECT_GE(parts, s.min_parts) << s.file;
     EXPECT_LE(parts, s.max_parts) << s.file;
     for (int kind : s.kinds_needed) EXPECT_GT(count_of(g, kind), 0) << s.file << " lacks code " << kind;
     if (s.spider) {
-        EXPECT_GE(count_of(g, large_tank), 3) << "the long fight needs several large tanks";
+        EXPECT_GE(count_of(g, cell_big_tank), 3) << "the long fight needs several large tanks";
     }
 }
 
@@ -159,7 +160,7 @@ TEST_P(StageMap, LargeTanksHaveRoomAboveOrBelow) {
     Grid g = read_grid(stage_path(s.file));
     for (int r = 1; r + 1 < static_cast<int>(g.size()); ++r)
         for (int c = 0; c < static_cast<int>(g[r].size()); ++c)
-            if (g[r][c] == large_tank) {
+            if (g[r][c] == cell_big_tank) {
                 EXPECT_TRUE(open_cell(g, c, r - 1) || open_cell(g, c, r + 1)) << s.file << " tank at " << c << "," << r;
             }
 }
@@ -177,7 +178,7 @@ TEST(StageMapCheck, FindsAPartSealedBehindWalls) {
     auto lost = unreachable_entities(g, 1, 2);
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0], std::make_pair(3, 1));
-    g[1][2] = 0;  // open the wall between them
+    g[1][2] = 0;  // open the cell_wall between them
     EXPECT_TRUE(unreachable_entities(g, 1, 2).empty());
 }
 

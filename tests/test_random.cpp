@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "shell/game.h"
 #include "shell/random.h"
 
 TEST(GameRandom, StaysInFifteenBitsAndRepeatsForASeed)
@@ -23,4 +28,34 @@ TEST(GameRandom, MatchesTheClassicSampleGenerator)
     EXPECT_EQ(game_rand(), 16838);
     EXPECT_EQ(game_rand(), 5758);
     EXPECT_EQ(game_rand(), 10113);
+}
+
+// A launch is seeded from the system's monotonic clock, not from a count that
+// starts with the kit: launches a moment apart get different seeds.
+TEST(GameRandom, TheStartUpSeedFollowsTheSystemClock)
+{
+    using namespace std::chrono;
+    auto clock_now = [] {
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() & 0x7fffffff;
+    };
+    const program_options launch;
+    long long before = clock_now();
+    unsigned int first = start_up_seed(launch);
+    long long after = clock_now();
+    EXPECT_GE(static_cast<long long>(first), before);
+    EXPECT_LE(static_cast<long long>(first), after);
+
+    std::this_thread::sleep_for(milliseconds(20));
+    unsigned int second = start_up_seed(launch);
+    EXPECT_GE(second, first + 20) << "the seed must move on with time";
+}
+
+TEST(GameRandom, AFixedSeedIsKeptAndRemembered)
+{
+    program_options runner;
+    runner.seeded = true;
+    runner.seed = 77;
+    EXPECT_EQ(start_up_seed(runner), 77u);
+    game_srand(start_up_seed(runner));
+    EXPECT_EQ(game_seed(), 77u);
 }

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "enemy/enemy.h"
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "item/item.h"
 #include "player/bullet.h"
 #include "player/player.h"
@@ -16,6 +16,7 @@
 #include "shell/input.h"
 #include "shell/random.h"
 #include "shell/scenes.h"
+#include "test_maps.h"
 #include "test_shell_frames.h"
 #include "world/stage.h"
 #include "world/world.h"
@@ -96,7 +97,7 @@ public:
 
 TEST(RunnerDump, TheWorldListsItsItemsEnemiesAndShots)
 {
-    current_world = std::make_unique<world>(stage_grid(3, std::vector<int>(4, 0)), 1);
+    current_world = std::make_unique<world>(open_floor(4, 3), 1);
     current_world->items.push_back(std::make_unique<parts>(70.0f, 80.0f, 30));
     current_world->items.push_back(std::make_unique<bombe_small>(1.5f, 2.5f));
     current_world->enemies.push_back(std::make_unique<plain_enemy>());
@@ -133,7 +134,7 @@ TEST(RunnerDump, TheShellAndStageFieldsAreDumped)
     push_effect(0, 0, 640, 480);
     effects.front().frame = 5;
     effects.front().active = 0;
-    current_world = std::make_unique<world>(stage_grid(3, std::vector<int>(4, 0)), 2);
+    current_world = std::make_unique<world>(open_floor(4, 3), 2);
     player_bullets.assign(1, bullet{7.5f, 8.0f, 3.1415927f, 0});  // after the world, which empties them
     parts_target = {12.5f, -1.0f};
     boss_defeated = true;
@@ -165,17 +166,7 @@ TEST(RunnerDump, TheShellAndStageFieldsAreDumped)
 }
 
 // The spider's lair, walled, 34 x 20 cells.
-std::string lair_map()
-{
-    std::string text;
-    for (int r = 0; r < 20; ++r) {
-        for (int c = 0; c < 34; ++c) {
-            text += (r == 0 || r == 19 || c == 0 || c == 33) ? "1" : "0";
-            text += c < 33 ? "," : "\n";
-        }
-    }
-    return text;
-}
+std::string lair_map() { return stage_file_text(walled_room(34, 20)); }
 
 // A seed whose first draw makes the spider breed at once, skipping `skip` such seeds.
 unsigned int breeding_seed(int skip)
@@ -205,7 +196,7 @@ std::vector<std::string> lair_fight(unsigned int seed)
         for (int frame = 0; frame < 300; ++frame) {
             if (frame == 200) {
                 for (auto& foe : current_world->enemies) {
-                    if (foe->kind == 5) foe->damage(2000);
+                    if (foe->kind == boss_kind) foe->damage(enemy_kinds[boss_kind].life);
                 }
                 player.x = 300;  // well away from where the parts will lie
             }

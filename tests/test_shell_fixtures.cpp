@@ -2,6 +2,7 @@
 #include <fstream>
 #include <vector>
 
+#include "test_maps.h"
 #include "test_shell_frames.h"
 
 namespace shell_test {
@@ -90,18 +91,9 @@ working_folder::~working_folder() { std::filesystem::current_path(previous); }
 
 std::string stage_map_text(int parts)
 {
-    const int columns = 12, rows = 30;
-    std::string text;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            bool border = r == 0 || c == 0 || r == rows - 1 || c == columns - 1;
-            int value = border ? 1 : 0;
-            if (r == 5 && c >= 1 && c <= parts) value = 12;
-            text += std::to_string(value);
-            text += c + 1 < columns ? "," : "\n";
-        }
-    }
-    return text;
+    stage_grid grid = walled_room(12, 30);
+    for (int c = 1; c <= parts; ++c) grid[5][c] = cell_part;
+    return stage_file_text(grid);
 }
 
 }  // namespace shell_test

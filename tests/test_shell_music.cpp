@@ -35,7 +35,7 @@ TEST(ShellMusic, FirstSwitchStopsNothing)
 {
     two_tracks files = load_two_tracks();
     ASSERT_GT(music_tracks[0].handle, 0);
-    switch_music(0, DX_PLAYTYPE_LOOP);
+    switch_music(track_title, DX_PLAYTYPE_LOOP);
     EXPECT_EQ(events(), std::vector<std::string>{"play " + files.first});
     EXPECT_EQ(current_track, 0);
 }
@@ -43,9 +43,9 @@ TEST(ShellMusic, FirstSwitchStopsNothing)
 TEST(ShellMusic, SwitchingToThePlayingTrackRestartsIt)
 {
     two_tracks files = load_two_tracks();
-    switch_music(0, DX_PLAYTYPE_LOOP);
+    switch_music(track_title, DX_PLAYTYPE_LOOP);
     ScreenFlip();
-    switch_music(0, DX_PLAYTYPE_LOOP);
+    switch_music(track_title, DX_PLAYTYPE_LOOP);
     EXPECT_EQ(events(), (std::vector<std::string>{"stop " + files.first, "play " + files.first}));
     EXPECT_EQ(current_track, 0);
 }
@@ -53,11 +53,11 @@ TEST(ShellMusic, SwitchingToThePlayingTrackRestartsIt)
 TEST(ShellMusic, SwitchingStopsTheLastTrackStartedEvenAfterItEnded)
 {
     two_tracks files = load_two_tracks();
-    switch_music(1, DX_PLAYTYPE_BACK);
+    switch_music(track_stage, DX_PLAYTYPE_BACK);
     ScreenFlip();
     std::vector<std::int16_t> mix(2 * 44100);
     kit::mix_audio(mix.data(), 44100);  // the once-only track runs out
-    switch_music(0, DX_PLAYTYPE_LOOP);
+    switch_music(track_title, DX_PLAYTYPE_LOOP);
     EXPECT_EQ(events(), (std::vector<std::string>{"stop " + files.second, "play " + files.first}));
     EXPECT_EQ(current_track, 0);
 }
@@ -90,8 +90,8 @@ TEST(ShellMusic, MissingTrackPlaysNothingAndTheGameGoesOn)
     clear_music_table();
     music_tracks[4].handle = -1;
     ScreenFlip();
-    switch_music(4, DX_PLAYTYPE_BACK);
-    switch_music(4, DX_PLAYTYPE_BACK);
+    switch_music(track_game_over, DX_PLAYTYPE_BACK);
+    switch_music(track_game_over, DX_PLAYTYPE_BACK);
     EXPECT_EQ(current_track, 4);
     for (const std::string& event : events()) EXPECT_EQ(event.rfind("play", 0), std::string::npos);
 }
@@ -120,15 +120,15 @@ void write_ramp_track(const std::string& name, int samples)
 TEST(ShellMusic, LoopingTracksResumeAtTheirOwnLoopPositions)
 {
     struct loop_case {
-        int track;
+        music_track_id track;
         const char* file;
         int length;       // samples at 44100 per second
         int loop_sample;  // where the game says the loop resumes
     };
     const loop_case cases[] = {
-        {0, "title.mp3", 20 * 44100, 19800 * 441 / 10},
-        {1, "stage.mp3", 60 * 44100 + 4410, 60000 * 441 / 10},
-        {2, "boss.mp3", 44100, 0},
+        {track_title, "title.mp3", 20 * 44100, 19800 * 441 / 10},
+        {track_stage, "stage.mp3", 60 * 44100 + 4410, 60000 * 441 / 10},
+        {track_boss, "boss.mp3", 44100, 0},
     };
     ensure_headless_kit();
     working_folder folder("music-loops");

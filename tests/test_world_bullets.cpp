@@ -11,6 +11,7 @@
 #include "player/player.h"
 #include "test_enemy_arena.h"
 #include "test_shell_frames.h"
+#include "test_maps.h"
 #include "test_support.h"
 #include "world/world.h"
 
@@ -62,7 +63,7 @@ TEST_F(Bullets, AnEnemyShotOverlappingThePlayerHitsEvenInsideAWall)
     };
     for (const hit_case& c : cases) {
         SCOPED_TRACE(c.what);
-        stage_grid grid(12, std::vector<int>(12, 0));
+        stage_grid grid = open_floor(12, 12);
         grid[5][6] = cell_wall;
         current_world = std::make_unique<world>(std::move(grid), 0);
         player = player_record{};
@@ -88,7 +89,7 @@ TEST_F(Bullets, AShotLeavesOnlyWhenItIsPastTheScreensEdge)
     };
     for (const edge_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        open_map(stage_grid(12, std::vector<int>(16, 0)));
+        open_map(open_floor(16, 12));
         player_bullets.assign(1, bullet{c.x, c.y, 0.0f, 0});
         current_world->enemy_bullets.assign(1, bullet{c.x, c.y, 0.0f, 1});
         update_bullets();
@@ -104,7 +105,7 @@ TEST_F(Bullets, AShotLeavesOnlyWhenItIsPastTheScreensEdge)
 TEST_F(Bullets, TheEdgeFollowsTheCamera)
 {
     // 40 x 20 cells; the player at (1000, 700) puts the camera at (680, 460).
-    open_map(stage_grid(20, std::vector<int>(40, 0)));
+    open_map(open_floor(40, 20));
     player.x = 1000;
     player.y = 700;
     player_bullets.push_back(bullet{680 + 645.0f, 900, 0.0f, 0});
@@ -118,7 +119,7 @@ TEST_F(Bullets, TheEdgeFollowsTheCamera)
 
 TEST_F(Bullets, ACellPastAShortRowOrOutsideTheMapStopsAShot)
 {
-    stage_grid grid(12, std::vector<int>(16, 0));
+    stage_grid grid = open_floor(16, 12);
     grid[3].resize(5);  // a ragged row: its missing cells count as wall
     open_map(std::move(grid));
     player_bullets.push_back(bullet{416, 224, 0.0f, 0});  // row 3, column 6: past its end
@@ -132,7 +133,7 @@ TEST_F(Bullets, ACellPastAShortRowOrOutsideTheMapStopsAShot)
 
 TEST_F(Bullets, APlayersShotHitsOnlyTheFirstLivingEnemyItTouches)
 {
-    open_map(stage_grid(12, std::vector<int>(16, 0)));
+    open_map(open_floor(16, 12));
     use_fixture_shot_sound();
     const int saved_destroy = se_enemy_destroy;
     se_enemy_destroy = se_enemy_shoot;

@@ -11,6 +11,7 @@
 #include "test_enemy_arena.h"
 #include "test_shell_frames.h"
 #include "world/world_drawing.h"
+#include "test_maps.h"
 #include "test_support.h"
 #include "world/world.h"
 
@@ -28,7 +29,7 @@ protected:
         saved_collected = parts_collected;
         saved_air_sound = get_air_sound;
         get_air_sound = LoadSoundMem(shell_test::write_silent_wav("items/air.wav").c_str(), 3, -1);
-        open_room(stage_grid(12, std::vector<int>(12, 0)));
+        open_room(open_floor(12, 12));
         ScreenFlip();
     }
     void TearDown() override
@@ -154,7 +155,7 @@ TEST_F(Items, ItemsStuckInAWallEdgeOutHalfAPixelAFrame)
     };
     for (const nudge_case& c : cases) {
         SCOPED_TRACE(c.what);
-        stage_grid grid(12, std::vector<int>(12, 0));
+        stage_grid grid = open_floor(12, 12);
         for (auto [row, column] : c.walls) grid[row][column] = cell_wall;
         if (c.short_row >= 0) grid[c.short_row].resize(3);
         open_room(std::move(grid));
@@ -169,7 +170,7 @@ TEST_F(Items, ItemsStuckInAWallEdgeOutHalfAPixelAFrame)
 
 TEST_F(Items, ABigTankUnderAWallIsPushedDownHalfItsHeight)
 {
-    stage_grid grid(12, std::vector<int>(12, 0));
+    stage_grid grid = open_floor(12, 12);
     grid[4][5] = cell_wall;
     open_room(std::move(grid));
     player.x = centre_of(1);

@@ -13,19 +13,11 @@
 #include "shell/input.h"
 #include "test_enemy_arena.h"
 #include "test_shell_frames.h"
+#include "test_maps.h"
 #include "test_support.h"
 #include "world/world.h"
 
 namespace {
-
-// Open floor inside a ring of walls; the player stands well inside it.
-stage_grid walled_room(int columns, int rows)
-{
-    stage_grid grid(rows, std::vector<int>(columns, 0));
-    for (int c = 0; c < columns; ++c) grid.front()[c] = grid.back()[c] = cell_wall;
-    for (auto& row : grid) row.front() = row.back() = cell_wall;
-    return grid;
-}
 
 // What the kit reports from the next sample on: keys down and the stick.
 void hold_keys(std::initializer_list<int> keys, int stick = 0)
@@ -217,7 +209,7 @@ TEST_F(PlayerMoves, AShotCostsFiveAirPlaysItsSoundAndLeavesFromTheCentre)
     EXPECT_FLOAT_EQ(shot.x, 320);
     EXPECT_FLOAT_EQ(shot.y, 352) << "fired before this frame's fall is applied";
     EXPECT_EQ(shot.angle, 3.1415927f);
-    EXPECT_EQ(shot.kind, 0);
+    EXPECT_EQ(shot.kind, player_bullet);
     EXPECT_EQ(player.air, 995);
     EXPECT_EQ(plays("player/shoot.wav"), 1);
     EXPECT_EQ(player.state, shoot);

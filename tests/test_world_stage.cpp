@@ -4,10 +4,11 @@
 #include <filesystem>
 
 #include "enemy/enemy.h"
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "shell/random.h"
 #include "player/player.h"
 #include "shell/input.h"
+#include "test_maps.h"
 #include "test_support.h"
 #include "world/stage.h"
 #include "world/world.h"
@@ -17,16 +18,9 @@ namespace {
 // A walled map of the given size; `extra` cells (column, row, value) inside.
 std::string map_text(int columns, int rows, std::vector<std::array<int, 3>> extra = {})
 {
-    std::vector<std::vector<int>> grid(rows, std::vector<int>(columns, 0));
-    for (int c = 0; c < columns; ++c) grid[0][c] = grid[rows - 1][c] = 1;
-    for (int r = 0; r < rows; ++r) grid[r][0] = grid[r][columns - 1] = 1;
+    stage_grid grid = walled_room(columns, rows);
     for (auto [c, r, v] : extra) grid[r][c] = v;
-    std::string text;
-    for (const auto& row : grid) {
-        for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "," : "") + std::to_string(row[i]);
-        text += "\n";
-    }
-    return text;
+    return stage_file_text(grid);
 }
 
 class Stages : public ::testing::Test {

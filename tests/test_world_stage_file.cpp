@@ -165,7 +165,7 @@ TEST(StageFile, PartsAreCountedAndPicturedInReadingOrder)
     EXPECT_EQ(w.items.front()->x, 32);
     EXPECT_EQ(w.items.front()->y, 32);
     auto tank = std::next(w.items.begin(), 2);
-    EXPECT_EQ((*tank)->kind, 0);
+    EXPECT_EQ((*tank)->kind, small_tank_kind);
     EXPECT_EQ((*tank)->x, 2 * 64 + 32);
 
     stage_grid many{std::vector<int>(32, 12)};

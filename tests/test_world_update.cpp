@@ -6,6 +6,7 @@
 #include "player/bullet.h"
 #include "player/player.h"
 #include "shell/input.h"
+#include "test_maps.h"
 #include "test_support.h"
 #include "world/world.h"
 
@@ -29,12 +30,7 @@ public:
 };
 
 // An open 12 x 12 room inside a ring of walls.
-stage_grid room()
-{
-    stage_grid grid(12, std::vector<int>(12, 0));
-    for (int i = 0; i < 12; ++i) grid[0][i] = grid[11][i] = grid[i][0] = grid[i][11] = cell_wall;
-    return grid;
-}
+stage_grid room() { return walled_room(12, 12); }
 
 class WorldUpdate : public ::testing::Test {
 protected:
@@ -63,7 +59,7 @@ TEST_F(WorldUpdate, ALivingEnemyPushesAlongTheShallowerOverlapAndCostsAir)
     add(352 + 50, 352 + 10);
     current_world->update_world();
     EXPECT_FLOAT_EQ(player.x, 352 - 14);
-    EXPECT_EQ(player.air, 1000 - enemy_kinds[0].contact_damage);
+    EXPECT_EQ(player.air, full_air - enemy_kinds[potato_kind].contact_damage);
 }
 
 TEST_F(WorldUpdate, EqualOverlapsPushUpWhenCentresMeet)
@@ -108,7 +104,7 @@ TEST_F(WorldUpdate, SeveralContactsStartFromTheSamePositionAndAllHurt)
     add(352 - 40, 352 + 10);  // pushes right by 24, and comes last
     current_world->update_world();
     EXPECT_FLOAT_EQ(player.x, 352 + 24);
-    EXPECT_EQ(player.air, 1000 - 2 * enemy_kinds[0].contact_damage);
+    EXPECT_EQ(player.air, full_air - 2 * enemy_kinds[potato_kind].contact_damage);
 }
 
 TEST_F(WorldUpdate, FinishedEnemiesGoAndNewcomersAreReachedInTheSameWalk)
@@ -180,4 +176,24 @@ TEST_F(WorldUpdate, AShoveNeverLeavesThePlayerInsideAWall)
         EXPECT_NEAR(player.y, c.expected_y, 0.5f);
         EXPECT_FALSE(current_world->is_wall(int(player.y / 64), int(player.x / 64)));
     }
+}
+
+// The mend is for a player who would end the frame inside a wall; when the
+// shove, the player's own move and the push-out already end clear of it, that
+// order decides, as for a player running back into the enemy that shoved it.
+TEST_F(WorldUpdate, AShoveThePushOutUndoesIsLeftToThePushOut)
+{
+    // A single wall cell at row 3, column 5 (x 320..384); the player stands
+    // against its right face and runs right into an enemy 30 pixels away.
+    stage_grid grid = room();
+    grid[3][5] = cell_wall;
+    current_world = std::make_unique<world>(grid, 0);
+    player.x = 416;
+    player.y = 224;
+    add(446, 224);
+    key_down[key_code_right] = 1;
+    current_world->update_world();
+    // Shoved 34 left to 382, run 4 right to 386, pushed out to the face: 416.
+    EXPECT_FLOAT_EQ(player.x, 416);
+    EXPECT_FALSE(current_world->is_wall(int(player.y / 64), int(player.x / 64)));
 }

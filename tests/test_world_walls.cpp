@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "player/player.h"
+#include "test_maps.h"
 #include "world/wall_pushout.h"
 #include "world/world.h"
 #include "world/world_drawing.h"
@@ -11,16 +12,6 @@
 namespace {
 
 // '#' is a wall, anything else open floor.
-stage_grid map_of(const std::vector<std::string>& rows)
-{
-    stage_grid grid;
-    for (const auto& row : rows) {
-        grid.emplace_back();
-        for (char c : row) grid.back().push_back(c == '#' ? cell_wall : 0);
-    }
-    return grid;
-}
-
 TEST(WorldCell, AnswersWallOutsideTheMapAndPastAShortRow)
 {
     world w(stage_grid{{1, 0, 5}, {0, 2}, {0, 0, 0, 7}}, 0);
@@ -61,6 +52,36 @@ TEST(WallPushout, CorrectsOneNeighbourPerAxis)
         {"diagonal tie goes vertical", 106, 106, 64, 64, 0, -10},
         {"narrow box leaning right moves left to its cell's edge", 96 + 10, 160, 32, 64, -26, 0},
         {"open floor: nothing", 160, 96, 64, 64, 0, 0},
+    };
+    for (const auto& c : cases) {
+        pushout p = push_out_of_walls(c.x, c.y, c.width, c.height);
+        EXPECT_FLOAT_EQ(p.dx, c.dx) << c.what;
+        EXPECT_FLOAT_EQ(p.dy, c.dy) << c.what;
+    }
+    current_world.reset();
+}
+
+// A box of 128 pixels (the spider) leans into the left and upper half of its
+// cell wherever it stands, so it only ever looks at the column to its left and
+// the row above; walls to its right or below are left to its own clamps.
+TEST(WallPushout, ABoxOf128LooksOnlyLeftAndUp)
+{
+    current_world = std::make_unique<world>(map_of({
+        "######",
+        "#....#",
+        "#....#",
+        "#..#.#",
+        "#....#",
+        "######",
+    }), 0);
+    const push_case cases[] = {
+        {"a wall to its left pushes it right", 4 * 64 + 8, 3 * 64 + 32, 128, 128, 56, 0},
+        {"a wall above pushes it down", 3 * 64 + 32, 4 * 64 + 8, 128, 128, 0, 56},
+        {"a wall to its right is not looked at", 2 * 64 + 40, 3 * 64 + 40, 128, 128, 0, 0},
+        {"a wall below is not looked at", 3 * 64 + 40, 2 * 64 + 40, 128, 128, 0, 0},
+        {"a wall up and left, deeper across: pushed down", 4 * 64 + 20, 4 * 64 + 30, 128, 128, 0, 34},
+        {"a wall up and left, deeper down: pushed right", 4 * 64 + 30, 4 * 64 + 20, 128, 128, 34, 0},
+        {"centred on a cell line it still looks left and up", 4 * 64, 4 * 64, 128, 128, 0, 64},
     };
     for (const auto& c : cases) {
         pushout p = push_out_of_walls(c.x, c.y, c.width, c.height);

@@ -1,12 +1,11 @@
 // The bee flies straight at the player and fires short aimed bursts.
 #include <cmath>
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "kit/maths.h"
 
 namespace {
 inline constexpr int burst_period = 120;
-inline constexpr int bee_bullet = 2;
 
 bool in_burst(int tick)
 {

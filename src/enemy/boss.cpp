@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "kit/maths.h"
 #include "item/item.h"
 #include "player/player.h"
@@ -15,8 +15,6 @@
 bool boss_defeated = false;
 
 namespace {
-inline constexpr int boss_kind = 5;
-inline constexpr int approaching = 0, leaping = 1, breeding = 2;
 // Drawn frames after which a state ends by itself; -1 never.
 constexpr int state_lengths[3] = {-1, 70, 120};
 inline constexpr int choice_period = 240;
@@ -24,7 +22,6 @@ inline constexpr int leap_start = 20;
 inline constexpr float leap_speed = -8;
 inline constexpr int brood_start = 30, brood_interval = 4;
 inline constexpr int scattered_parts = 10;
-inline constexpr int part_pictures = 31;
 inline constexpr float picture_rise = 32;
 }  // namespace
 
@@ -89,7 +86,7 @@ void boss::scatter_parts()
     for (int i = 0; i < scattered_parts; ++i) {
         const int dx = (game_rand() - 16383) * 100 / game_rand_max;
         const int dy = (game_rand() - 16383) * 100 / game_rand_max;
-        const int picture = game_rand() % part_pictures;
+        const int picture = game_rand() % part_picture_count;
         if (!current_world) continue;
         current_world->items.push_back(std::make_unique<parts>(x + dx, y + dy, picture));
         current_world->parts_left += 1;
@@ -107,5 +104,5 @@ void boss::draw()
         anim = approaching;
         anim_tick = 0;
     }
-    if (death_timer < 0) anim_tick += 1;
+    step_animation();
 }

@@ -6,6 +6,9 @@
 
 class boss : public enemy {
 public:
+    // Its states, held in anim: each picks its own animation.
+    enum state : int { approaching, leaping, breeding };
+
     // Placed by its box's top-left corner.
     boss(float left, float top);
     void update() override;

@@ -5,22 +5,39 @@
 #include <memory>
 #include <vector>
 
+#include "player/bullet.h"
 #include "world/view.h"
 
-struct enemy_kind {
-    const char* name;
-    float width, height;
-    int life;
-    int contact_damage;
+// The rows of enemy_kinds. The ordinary kinds come from map cells (world.h),
+// the spider with its stage and its brood from the spider.
+enum enemy_kind_id : int {
+    potato_kind,
+    fugu_kind,
+    bee_kind,
+    kinoko_kind,
+    flower_kind,
+    boss_kind,
+    small_spi_kind,
+    enemy_kind_count,
 };
 
-inline constexpr int enemy_kind_count = 7;
-extern enemy_kind enemy_kinds[enemy_kind_count];
+struct enemy_kind {
+    const char* name;    // in the game's own words
+    float width, height; // the box that touches, is shot and stays out of walls
+    int life;            // what the player's shots must take away
+    int contact_damage;  // air lost per frame of touching it
+};
+
+extern const enemy_kind enemy_kinds[enemy_kind_count];
 extern std::vector<std::vector<int>> enemy_anims[enemy_kind_count];
 extern int se_enemy_shoot;
 extern int se_enemy_destroy;
 extern bool boss_defeated;
 
+// One enemy in the world's list. The world owns it: every frame it touches the
+// player, is kept out of the walls and then updated, in list order; once its
+// death countdown reaches 0 the world deletes it, and its destructor may leave
+// a drop (the world being destroyed is no longer current, so no drop then).
 class enemy {
 public:
     // Centre position; life and sizes come from the kind.
@@ -29,8 +46,22 @@ public:
     enemy(const enemy&) = delete;
     enemy& operator=(const enemy&) = delete;
 
-    virtual void update();  // the base update
-    virtual void draw();    // the base drawing
+    // Called once per frame by the world's update, after the contact with the
+    // player and the wall push-out. The base only runs base_update(). An
+    // override moves and shoots while alive (life > 0) and then must end with
+    // base_update(), exactly once; a kind that rests off screen returns before
+    // anything, base_update() included, so its clock stands still meanwhile.
+    virtual void update();
+
+    // Called once per frame while the world is drawn (also under the clear and
+    // game-over overlays, when update() no longer runs), so the animation runs
+    // here. The base is base_draw(). An override picks its own picture and
+    // pace, but like the base takes animation() first, then place_on_screen(),
+    // draws with draw_picture() and ends with step_animation().
+    virtual void draw();
+
+    // Called when a player's shot hits it; the base takes `amount` from life.
+    // An override must still lower life: reaching 0 or less is death.
     virtual void damage(int amount);
 
     float x, y;
@@ -46,8 +77,13 @@ public:
     const std::uint64_t serial;  // unique for the run; lets others hold weak references
 
 protected:
+    // Faces the player; on death starts the 60-frame countdown (which runs
+    // down here); keeps the centre inside the map; counts the tick.
     void base_update();
+    // Draws the animation at two frames a picture and steps it.
     void base_draw();
+    // The end of a drawing: the animation advances, except while dying.
+    void step_animation();
     // The animation shown now; a single undrawable picture when the media is missing.
     const std::vector<int>& animation() const;
     // This frame's screen position; sets on_screen and rewinds the animation off screen.
@@ -68,4 +104,4 @@ std::unique_ptr<enemy> make_map_enemy(int cell_value, int column, int row);
 std::unique_ptr<enemy> make_boss(float left, float top);
 
 // One enemy shot: appended to the world's enemy_bullets, with its sound.
-void enemy_shot(float x, float y, float angle, int bullet_kind);
+void enemy_shot(float x, float y, float angle, bullet_kind_id kind);

@@ -43,5 +43,10 @@ void enemy::base_draw()
     const std::vector<int>& pictures = animation();  // taken before an off-screen rewind
     const point2 screen = place_on_screen();
     draw_picture(pictures, anim_tick / 2, screen.x, screen.y);
+    step_animation();
+}
+
+void enemy::step_animation()
+{
     if (death_timer < 0) anim_tick += 1;
 }

@@ -5,8 +5,6 @@
 #include "world/world.h"
 
 namespace {
-inline constexpr int part_pictures = 31;
-
 // One chance in five, and only into a world that is still current: a world
 // being destroyed has already left current_world.
 bool leaves_something(int life)
@@ -20,7 +18,7 @@ bool leaves_something(int life)
 void enemy::drop_part() const
 {
     if (!leaves_something(life)) return;
-    current_world->items.push_back(std::make_unique<parts>(x, y, game_rand() % part_pictures));
+    current_world->items.push_back(std::make_unique<parts>(x, y, game_rand() % part_picture_count));
     current_world->parts_left += 1;
 }
 

@@ -1,6 +1,6 @@
 // Which stage-file cell makes which enemy, and the boss of the spider's lair.
 #include "enemy/boss.h"
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "world/world.h"
 
 namespace {
@@ -17,11 +17,11 @@ std::unique_ptr<enemy> make_in_cell(int kind, int column, int row)
 std::unique_ptr<enemy> make_map_enemy(int cell_value, int column, int row)
 {
     switch (cell_value) {
-    case 2: return make_in_cell<potato>(0, column, row);
-    case 3: return make_in_cell<kinoko>(3, column, row);
-    case 4: return make_in_cell<fugu>(1, column, row);
-    case 5: return make_in_cell<bee>(2, column, row);
-    case 6: return make_in_cell<flower>(4, column, row);
+    case cell_potato: return make_in_cell<potato>(potato_kind, column, row);
+    case cell_kinoko: return make_in_cell<kinoko>(kinoko_kind, column, row);
+    case cell_fugu: return make_in_cell<fugu>(fugu_kind, column, row);
+    case cell_bee: return make_in_cell<bee>(bee_kind, column, row);
+    case cell_flower: return make_in_cell<flower>(flower_kind, column, row);
     default: return nullptr;
     }
 }

@@ -3,9 +3,9 @@
 #include "kit/kit.h"
 #include "world/world.h"
 
-void enemy_shot(float x, float y, float angle, int bullet_kind)
+void enemy_shot(float x, float y, float angle, bullet_kind_id kind)
 {
     if (!current_world) return;
-    current_world->enemy_bullets.push_back(bullet{x, y, angle, bullet_kind});
+    current_world->enemy_bullets.push_back(bullet{x, y, angle, kind});
     PlaySoundMem(se_enemy_shoot, DX_PLAYTYPE_BACK, TRUE);
 }

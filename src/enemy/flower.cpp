@@ -1,14 +1,13 @@
 // The flower stands still and fires one aimed shot every 30 frames.
 #include <cmath>
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 
 namespace {
 inline constexpr int at_rest = 0, shooting = 1;
 inline constexpr int shot_cycle = 30;
 inline constexpr int shooting_pictures = 12;
 inline constexpr float muzzle_rise = 12;
-inline constexpr int flower_bullet = 1;
 }  // namespace
 
 void flower::update()
@@ -24,7 +23,7 @@ void flower::update()
         if (anim == shooting && anim_tick > 2 * shooting_pictures) {
             // Aimed from the centre, fired from the bloom.
             const float a = aim_at_player(x, y);
-            enemy_shot(x, y - muzzle_rise, a, flower_bullet);
+            enemy_shot(x, y - muzzle_rise, a, plant_bullet);
         }
     }
     base_update();
@@ -38,5 +37,5 @@ void flower::draw()
     const int frames_per_picture = anim == at_rest ? 10 : 2;
     draw_picture(pictures, anim_tick / frames_per_picture, screen.x, screen.y);
     if (anim == shooting && anim_tick > 2 * n) anim = at_rest;
-    if (death_timer < 0 && on_screen) anim_tick += 1;
+    if (on_screen) step_animation();
 }

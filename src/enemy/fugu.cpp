@@ -2,12 +2,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "kit/maths.h"
 
 namespace {
 inline constexpr int shot_interval = 20;
-inline constexpr int fugu_bullet = 3;
 }  // namespace
 
 void fugu::update()

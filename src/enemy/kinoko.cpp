@@ -1,18 +1,17 @@
 // The mushroom emerges from the ground, then walks and fires a fan upward.
 #include <numbers>
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 
 namespace {
 inline constexpr int emerging = 0, walking = 1;
 inline constexpr int fan_period = 120;
-inline constexpr int kinoko_bullet = 1;
 
 // Eleven shots from pointing right, through straight up, to pointing left.
 void fire_fan(float x, float y)
 {
     for (int i = 0; i >= -10; --i) {
-        enemy_shot(x, y, static_cast<float>(i * std::numbers::pi / 10), kinoko_bullet);
+        enemy_shot(x, y, static_cast<float>(i * std::numbers::pi / 10), plant_bullet);
     }
 }
 }  // namespace
@@ -37,5 +36,5 @@ void kinoko::draw()
     draw_picture(pictures, anim_tick / 2, screen.x, screen.y);
     // The emerging animation plays once; off screen it starts over.
     if (anim == emerging && anim_tick > 2 * n - 2) anim = walking;
-    if (death_timer < 0 && on_screen) anim_tick += 1;
+    if (on_screen) step_animation();  // off screen the emerging waits at its start
 }

@@ -1,5 +1,5 @@
 // The potato walks at the player and hurts only by contact.
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 
 void potato::update()
 {

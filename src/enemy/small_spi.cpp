@@ -1,11 +1,10 @@
 // The spider's brood: flies out, then homes in on the player until it expires.
 #include <cmath>
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 #include "kit/maths.h"
 
 namespace {
-inline constexpr int small_spi_kind = 6;
 inline constexpr int flight_ticks = 60;
 inline constexpr int lifetime_ticks = 600;
 inline constexpr int vanish_countdown = 60;

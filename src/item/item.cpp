@@ -8,22 +8,27 @@
 #include "player/player.h"
 #include "world/world.h"
 
-item_kind item_kinds[3] = {
-    {"空気缶（小）", 64.0f, 64.0f, 0},
-    {"空気缶（大）", 64.0f, 128.0f, 0},
-    {"パーツ", 64.0f, 64.0f, 0},
+// In the order of item_kind_id; the images are set when the media loads.
+item_kind item_kinds[item_kind_count] = {
+    {.name = "空気缶（小）", .width = 64.0f, .height = 64.0f, .image = 0},
+    {.name = "空気缶（大）", .width = 64.0f, .height = 128.0f, .image = 0},
+    {.name = "パーツ", .width = 64.0f, .height = 64.0f, .image = 0},
 };
 int air_image = 0;
-int parts_images[31] = {};
+int parts_images[part_picture_count] = {};
 int arrow_image = 0;
 point2 parts_target{-1, -1};
 int parts_collected = 0;
 
 namespace {
 
-constexpr int full_air = 1000;
+constexpr int small_tank_air = 500;
+constexpr int big_tank_air = 1000;
 
-int cell_of(float coordinate) { return static_cast<int>(coordinate / 64); }
+// parts.png: 64-pixel pictures, ten to a row.
+constexpr int parts_sheet_across = 10, parts_sheet_down = 4, part_picture_size = 64;
+// The big tank's picture stands two cells tall.
+constexpr float big_tank_picture_height = 128;
 
 // Tanks refill even a full or unlimited supply; the surplus is lost.
 void refill_air(int amount)
@@ -44,10 +49,11 @@ float distance_squared_to_player(float x, float y)
 void load_item_media()
 {
     air_image = LoadGraph("media/item/air.png", FALSE);
-    item_kinds[0] = {"空気缶（小）", 64.0f, 64.0f, air_image};
-    item_kinds[1] = {"空気缶（大）", 64.0f, 128.0f, air_image};
-    item_kinds[2] = {"パーツ", 64.0f, 64.0f, 0};
-    LoadDivGraph("media/item/parts.png", 31, 10, 4, 64, 64, parts_images, FALSE);
+    item_kinds[small_tank_kind].image = air_image;
+    item_kinds[big_tank_kind].image = air_image;
+    item_kinds[part_kind].image = 0;
+    LoadDivGraph("media/item/parts.png", part_picture_count, parts_sheet_across, parts_sheet_down,
+                 part_picture_size, part_picture_size, parts_images, FALSE);
     arrow_image = LoadGraph("media/item/arrow.png", FALSE);
 }
 
@@ -66,9 +72,9 @@ bool item::touches(float player_x, float player_y) const
     return cell_of(x) == cell_of(player_x) && cell_of(y) == cell_of(player_y);
 }
 
-void bombe_small::pick_up() { refill_air(500); }
+void bombe_small::pick_up() { refill_air(small_tank_air); }
 
-void bombe_big::pick_up() { refill_air(1000); }
+void bombe_big::pick_up() { refill_air(big_tank_air); }
 
 // The big tank stands two cells tall: its picture ends at its centre.
 void bombe_big::draw()
@@ -76,7 +82,7 @@ void bombe_big::draw()
     point2 origin = view_origin();
     float sx = x - origin.x, sy = y - origin.y;
     float half_width = item_kinds[kind].width / 2;
-    DrawExtendGraphF(sx - half_width, sy - 128, sx + half_width, sy, item_kinds[kind].image, TRUE);
+    DrawExtendGraphF(sx - half_width, sy - big_tank_picture_height, sx + half_width, sy, item_kinds[kind].image, TRUE);
 }
 
 bool bombe_big::touches(float player_x, float player_y) const
@@ -102,7 +108,7 @@ void parts::draw()
                distance_squared_to_player(x, y)) {
         parts_target = {x, y};
     }
-    if (picture_index < 0 || picture_index >= 31) return;
+    if (picture_index < 0 || picture_index >= part_picture_count) return;
     point2 origin = view_origin();
     DrawRotaGraphF(x - origin.x, y - origin.y, 1.0, 0.0, parts_images[picture_index], TRUE, FALSE);
 }

@@ -5,19 +5,33 @@
 
 #include "world/view.h"
 
-struct item_kind {
-    const char* name;
-    float width, height;
-    int image;
+// The rows of item_kinds.
+enum item_kind_id : int {
+    small_tank_kind,
+    big_tank_kind,
+    part_kind,
+    item_kind_count,
 };
 
-extern item_kind item_kinds[3];
+struct item_kind {
+    const char* name;     // in the game's own words
+    float width, height;  // the box kept out of the walls
+    int image;            // the tanks' picture once loaded; parts draw their own
+};
+
+// The ship's parts: each shows one of the pictures of parts.png.
+inline constexpr int part_picture_count = 31;
+
+extern item_kind item_kinds[item_kind_count];
 extern int air_image;
-extern int parts_images[31];
+extern int parts_images[part_picture_count];
 extern int arrow_image;
 extern point2 parts_target;
 extern int parts_collected;
 
+// One item in the world's list, placed by its centre. Every frame
+// update_items() asks each whether it touches the player: one that does is
+// picked up and deleted; the others are kept out of the walls.
 class item {
 public:
     item(int kind, float x, float y);
@@ -25,8 +39,18 @@ public:
     item(const item&) = delete;
     item& operator=(const item&) = delete;
 
+    // Called once, when touches() said yes, just before the world deletes the
+    // item; it gives the player what the item holds. Every kind must say what.
     virtual void pick_up() = 0;
+
+    // Called once per frame while the world is drawn, after the enemies and
+    // before the parts arrow. The base draws the kind's image centred on the
+    // item. An override of a part must still let it claim the arrow.
     virtual void draw();
+
+    // Called once per frame with the player's centre, before anything moves the
+    // item. The base: the centre lies in the item's own cell. An override may
+    // widen that (the big tank's cell above counts too), never call pick_up().
     virtual bool touches(float player_x, float player_y) const;
 
     float x, y;
@@ -35,13 +59,13 @@ public:
 
 class bombe_small : public item {
 public:
-    bombe_small(float x, float y) : item(0, x, y) {}
+    bombe_small(float x, float y) : item(small_tank_kind, x, y) {}
     void pick_up() override;
 };
 
 class bombe_big : public item {
 public:
-    bombe_big(float x, float y) : item(1, x, y) {}
+    bombe_big(float x, float y) : item(big_tank_kind, x, y) {}
     void pick_up() override;
     void draw() override;
     bool touches(float player_x, float player_y) const override;
@@ -49,7 +73,7 @@ public:
 
 class parts : public item {
 public:
-    parts(float x, float y, int picture_index) : item(2, x, y), picture_index(picture_index) {}
+    parts(float x, float y, int picture_index) : item(part_kind, x, y), picture_index(picture_index) {}
     void pick_up() override;
     void draw() override;
 

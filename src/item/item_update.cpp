@@ -12,14 +12,14 @@ constexpr float nudge = 0.5f;
 // Up if open, else down, else left, else right: half a pixel per frame.
 void nudge_out_of_wall(item& thing, const world& w)
 {
-    int column = static_cast<int>(thing.x / 64);
-    int row = static_cast<int>(thing.y / 64);
+    int column = cell_of(thing.x);
+    int row = cell_of(thing.y);
     if (!w.is_wall(row, column)) return;
-    if (!w.is_wall(static_cast<int>((thing.y - 64) / 64), column)) {
+    if (!w.is_wall(cell_of(thing.y - cell_size), column)) {
         thing.y -= nudge;
-    } else if (!w.is_wall(static_cast<int>(thing.y / 64 + 1), column)) {
+    } else if (!w.is_wall(row + 1, column)) {
         thing.y += nudge;
-    } else if (!w.is_wall(row, static_cast<int>((thing.x - 64) / 64))) {
+    } else if (!w.is_wall(row, cell_of(thing.x - cell_size))) {
         thing.x -= nudge;
     } else {
         thing.x += nudge;

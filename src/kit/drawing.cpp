@@ -164,8 +164,7 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned int colour, int fill)
     if (!renderer) return -1;
     if (alpha == 0) return 0;
     const draw_state& s = current_draw_state();
-    auto tinted = [](unsigned int channel, Uint8 bright) { return Uint8((channel & 0xff) * bright / 255); };
-    SDL_SetRenderDrawColor(renderer, tinted(colour >> 16, s.red), tinted(colour >> 8, s.green), tinted(colour, s.blue), alpha);
+    SDL_SetRenderDrawColor(renderer, tint(colour >> 16, s.red), tint(colour >> 8, s.green), tint(colour, s.blue), alpha);
     SDL_SetRenderDrawBlendMode(renderer, alpha < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // Corners far outside are pulled in first so the sizes cannot overflow.
     auto near = [](int v) { return std::clamp(v, -16384, 16384); };

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "kit/text.h"
+#include "kit/font_lookup.h"
 
 namespace kit::detail {
 

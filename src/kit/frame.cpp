@@ -1,4 +1,5 @@
 // The frame: messages, clearing, and the flip that shows a finished frame.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,11 +31,7 @@ void report_first_frame()
 
 bool is_fullscreen_toggle(const SDL_KeyboardEvent& key)
 {
-    if (key.type != SDL_KEYDOWN || key.repeat) return false;
-    SDL_Scancode code = key.keysym.scancode;
-    if (code == SDL_SCANCODE_F11) return true;
-    bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-    return enter && (key.keysym.mod & KMOD_ALT);
+    return key.type == SDL_KEYDOWN && !key.repeat && kit::detail::is_window_key(key);
 }
 
 void dispatch(const SDL_Event& event)
@@ -120,7 +117,11 @@ int ScreenFlip()
     return 0;
 }
 
+// The system's monotonic clock, which ran long before the game began: a count
+// from the kit's own start would make the start-up seed the same every launch.
 int GetNowCount(int)
 {
-    return static_cast<int>(SDL_GetTicks64() & 0x7fffffff);
+    auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
+    auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return static_cast<int>(milliseconds & 0x7fffffff);
 }

@@ -44,7 +44,7 @@ void note_frame_time()
 
 namespace kit::detail {
 
-void start_pacing(bool)
+void start_pacing()
 {
     ticks_per_second = SDL_GetPerformanceFrequency();
     restart_pacing();

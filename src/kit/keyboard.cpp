@@ -56,15 +56,6 @@ unsigned char key_flags[256];
 // Pressed since the game last looked: a tap shorter than a frame still counts once.
 unsigned char pressed_since_read[256];
 
-// Alt+Enter and F11 belong to the window (full screen), not to the game.
-bool window_key(const SDL_KeyboardEvent& event)
-{
-    SDL_Scancode code = event.keysym.scancode;
-    if (code == SDL_SCANCODE_F11) return true;
-    bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
-    return enter && event.type == SDL_KEYDOWN && (event.keysym.mod & KMOD_ALT);
-}
-
 }  // namespace
 
 namespace kit {
@@ -80,9 +71,18 @@ int dik_from_scancode(int sdl_scancode)
 
 namespace kit::detail {
 
+// A let-go Enter is the game's again: only F11 is the window's both ways.
+bool is_window_key(const SDL_KeyboardEvent& event)
+{
+    SDL_Scancode code = event.keysym.scancode;
+    if (code == SDL_SCANCODE_F11) return true;
+    bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    return enter && event.type == SDL_KEYDOWN && (event.keysym.mod & KMOD_ALT);
+}
+
 void handle_key_event(const SDL_KeyboardEvent& event)
 {
-    if (window_key(event)) return;
+    if (is_window_key(event)) return;
     int dik = kit::dik_from_scancode(event.keysym.scancode);
     if (dik <= 0) return;
     // Auto-repeat of a press the game never saw (Alt+Enter, Alt let go first) stays the window's.

@@ -48,7 +48,7 @@ int SetWriteZBuffer3D(int flag);
 int ProcessMessage();   // 0 while running, -1 once closed or asked to stop
 int ClearDrawScreen();  // back screen to black
 int ScreenFlip();       // show the back screen; paces the loop at 60 per second
-int GetNowCount(int use_rdtsc = FALSE);  // milliseconds
+int GetNowCount(int use_rdtsc = FALSE);  // milliseconds of the system's monotonic clock
 
 // ---- pictures ---------------------------------------------------------------
 // Handles are positive; -1 means the file could not be read (logged). Every

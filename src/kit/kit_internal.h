@@ -48,6 +48,8 @@ const draw_state& current_draw_state();
 void reset_draw_state();
 // Opacity the next drawing uses: 255 unless alpha blending is on.
 Uint8 effective_alpha();
+// One channel of a drawing colour dimmed by SetDrawBright's value for it.
+inline Uint8 tint(unsigned int channel, Uint8 bright) { return Uint8((channel & 0xff) * bright / 255); }
 
 void release_pictures();
 
@@ -66,7 +68,7 @@ void handle_window_event(const SDL_Event& event);
 void toggle_fullscreen();
 
 // Frame pacing at 60 per second.
-void start_pacing(bool vsync_paces_too);
+void start_pacing();
 void restart_pacing();
 void wait_for_next_frame();
 
@@ -81,6 +83,8 @@ void drain_decoder_messages();
 
 // Input.
 void handle_key_event(const SDL_KeyboardEvent& event);
+// F11 (down or up) and Alt+Enter (down) belong to the window, not to the game.
+bool is_window_key(const SDL_KeyboardEvent& event);
 void release_all_keys();
 void start_game_controllers();
 void close_game_controller();

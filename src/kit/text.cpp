@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "kit/text.h"
+#include "kit/font_lookup.h"
 
 namespace {
 
@@ -74,8 +74,6 @@ void forget(std::map<std::pair<int, std::string>, rendered_text>::iterator entry
     if (entry->second.texture) SDL_DestroyTexture(entry->second.texture);
     cache.erase(entry);
 }
-
-Uint8 tint(unsigned int channel, Uint8 bright) { return Uint8((channel & 0xff) * bright / 255); }
 
 }  // namespace
 

@@ -72,7 +72,7 @@ bool open_window()
     SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
     minimised = false;
     focused = true;
-    start_pacing(vsync);
+    start_pacing();
     return true;
 }
 

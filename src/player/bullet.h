@@ -3,6 +3,15 @@
 
 #include <list>
 
+// The rows of bullet_kinds, by who fires them.
+enum bullet_kind_id : int {
+    player_bullet,
+    plant_bullet,  // the flower's and the mushroom's
+    bee_bullet,
+    fugu_bullet,
+    bullet_kind_count,
+};
+
 struct bullet {
     float x = 0, y = 0;
     float angle = 0;  // radians, 0 right, growing clockwise on screen
@@ -10,13 +19,13 @@ struct bullet {
 };
 
 struct bullet_kind {
-    float size;
-    float speed;
-    int image;
-    int damage;
+    float size;   // the square that hits, in pixels
+    float speed;  // pixels per frame
+    int image;    // set when the media loads
+    int damage;   // life taken from an enemy, or air from the player
 };
 
-extern bullet_kind bullet_kinds[4];
+extern bullet_kind bullet_kinds[bullet_kind_count];
 extern std::list<bullet> player_bullets;
 
 void load_bullet_images();

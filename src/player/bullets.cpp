@@ -12,24 +12,24 @@
 #include "world/view.h"
 #include "world/world.h"
 
-bullet_kind bullet_kinds[4] = {
-    {16.0f, 10.0f, 0, 50},  // the player's
-    {10.0f, 8.0f, 0, 50},
-    {10.0f, 16.0f, 0, 30},
-    {10.0f, 8.0f, 0, 20},
+// In the order of bullet_kind_id.
+bullet_kind bullet_kinds[bullet_kind_count] = {
+    {.size = 16.0f, .speed = 10.0f, .image = 0, .damage = 50},
+    {.size = 10.0f, .speed = 8.0f, .image = 0, .damage = 50},
+    {.size = 10.0f, .speed = 16.0f, .image = 0, .damage = 30},
+    {.size = 10.0f, .speed = 8.0f, .image = 0, .damage = 20},
 };
 
 std::list<bullet> player_bullets;
 
 namespace {
 
-constexpr const char* bullet_files[4] = {
+constexpr const char* bullet_files[bullet_kind_count] = {
     "media/bullet/playerBullet.png",
     "media/bullet/enemyBullet0.png",
     "media/bullet/enemyBullet1.png",
     "media/bullet/enemyBullet2.png",
 };
-constexpr float player_half = 32;
 constexpr int shot_air = 5;
 
 bool hits_player(const bullet& shot)
@@ -55,7 +55,7 @@ enemy* enemy_hit_by(const bullet& shot)
 
 bool in_wall(const bullet& shot)
 {
-    return current_world->is_wall(static_cast<int>(shot.y / 64), static_cast<int>(shot.x / 64));
+    return current_world->is_wall(cell_of(shot.y), cell_of(shot.x));
 }
 
 bool off_screen(const bullet& shot, point2 origin)
@@ -105,7 +105,7 @@ bool strike_enemy(const bullet& shot)
 
 void load_bullet_images()
 {
-    for (int kind = 0; kind < 4; ++kind) bullet_kinds[kind].image = LoadGraph(bullet_files[kind], FALSE);
+    for (int kind = 0; kind < bullet_kind_count; ++kind) bullet_kinds[kind].image = LoadGraph(bullet_files[kind], FALSE);
 }
 
 void player_shoot()
@@ -114,7 +114,7 @@ void player_shoot()
     if (player.state == shoot || player.state == air_shoot) return;
     PlaySoundMem(shoot_sound, DX_PLAYTYPE_BACK, TRUE);
     float angle = player.facing == 1 ? 0.0f : 3.1415927f;
-    player_bullets.push_back(bullet{player.x, player.y, angle, 0});
+    player_bullets.push_back(bullet{player.x, player.y, angle, player_bullet});
     player.state = std::fabs(player.vy) > 0.2f ? air_shoot : shoot;
     if (!player.infinite_air) player.air -= shot_air;
 }

@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "player/bullet.h"
 #include "shell/input.h"
+#include "world/world.h"
 
 player_record player;
 
@@ -24,7 +25,6 @@ constexpr double gravity = 0.1;
 constexpr double rise = 0.20000000149011612;
 constexpr float dive_speed = 10.0f;
 constexpr float lowest_centre = 96.0f;
-constexpr int full_air = 1000;
 
 constexpr int pad_dive = 1, pad_jump = 2, pad_shoot = 3;
 
@@ -74,8 +74,8 @@ void clamp_to_map(int max_column, int max_row)
 {
     if (player.x < lowest_centre) player.x = lowest_centre;
     if (player.y < lowest_centre) player.y = lowest_centre;
-    float highest_x = static_cast<float>(max_column * 64 - 32);
-    float highest_y = static_cast<float>(max_row * 64 - 32);
+    float highest_x = static_cast<float>(max_column * cell_size - player_half);
+    float highest_y = static_cast<float>(max_row * cell_size - player_half);
     if (player.x > highest_x) player.x = highest_x;
     if (player.y > highest_y) player.y = highest_y;
 }
@@ -105,8 +105,8 @@ void reset_player(int start_column, int start_row)
     player.state = idle;
     player.anim_tick = 0;
     player.vy = 0;
-    player.x = static_cast<float>(start_column * 64);
-    player.y = static_cast<float>(start_row * 64);
+    player.x = static_cast<float>(start_column * cell_size);
+    player.y = static_cast<float>(start_row * cell_size);
     player_bullets.clear();
     player.air = full_air;
     player.facing = 1;

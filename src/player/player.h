@@ -12,10 +12,15 @@ enum player_state {
     dying = 5,
 };
 
+// A full tank: what a stage starts with and the most a refill gives.
+inline constexpr int full_air = 1000;
+// The player's box is a cell, square around its centre.
+inline constexpr float player_half = 32;
+
 struct player_record {
     float x = 0, y = 0;
     float vy = 0;
-    int air = 1000;
+    int air = full_air;
     int state = idle;
     int anim_tick = 0;
     int frame_count = 0;

@@ -65,7 +65,7 @@ void draw_air_gauge()
 
 }  // namespace
 
-int gauge_bar_right(int air) { return 21 + air * 592 / 1000; }
+int gauge_bar_right(int air) { return 21 + air * 592 / full_air; }
 
 void draw_player()
 {

@@ -4,6 +4,7 @@
 #include "shell/effects.h"
 #include "shell/input.h"
 #include "shell/media.h"
+#include "shell/scenes.h"
 #include "shell/text.h"
 
 namespace {
@@ -33,15 +34,15 @@ game::game()
     if (kit_ready) set_up_kit();
 
     // Member pointers to virtual operations, so a derived game's scenes are the ones called.
-    scene_table[0] = &game::title;
-    scene_table[1] = &game::story;
-    scene_table[2] = &game::stage_select;
-    scene_table[3] = &game::play;
-    scene_table[4] = &game::stage_clear;
-    scene_table[5] = &game::game_over;
-    scene_table[6] = &game::epilogue;
-    scene_table[7] = &game::ending;
-    scene_table[8] = &game::restart;
+    scene_table[scene_title] = &game::title;
+    scene_table[scene_story] = &game::story;
+    scene_table[scene_stage_select] = &game::stage_select;
+    scene_table[scene_play] = &game::play;
+    scene_table[scene_stage_clear] = &game::stage_clear;
+    scene_table[scene_game_over] = &game::game_over;
+    scene_table[scene_epilogue] = &game::epilogue;
+    scene_table[scene_ending] = &game::ending;
+    scene_table[scene_restart] = &game::restart;
     scene_frame = 0;
 }
 

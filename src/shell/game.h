@@ -1,6 +1,8 @@
 // The application object: kit set-up, the nine scenes and the main loop.
 #pragma once
 
+#include "shell/scenes.h"
+
 class game {
 public:
     game();
@@ -9,6 +11,12 @@ public:
     int run();         // main loop; returns the last ProcessMessage value
     void run_frame();  // one pass: clear, input, scene, count (no flip)
 
+    // The scenes. run_frame() calls the one `scene` names once per frame, after
+    // clearing the screen and reading the input, with scene_frame 0 on its first
+    // frame. A scene draws its whole picture, may change the scene with
+    // switch_scene() (it takes effect on the next frame) and must end with
+    // run_effects(), so the fades are drawn over it. A derived game may
+    // replace any of them: the scene table calls them through the object.
     virtual void title();
     virtual void story();
     virtual void stage_select();
@@ -25,9 +33,9 @@ public:
     void start_chosen_stage();
 
     const char* caption = "TORLUNE";
-    int scene = 0;
+    int scene = scene_title;  // a scene_number
     unsigned char windowed = 1;
-    void (game::*scene_table[9])() = {};
+    void (game::*scene_table[scene_count])() = {};
     int scene_frame = 0;
     bool kit_ready = false;  // DxLib_Init succeeded
 };
@@ -46,6 +54,9 @@ struct program_options {
 // Start-up, main loop and shutdown shared by the game and the headless runner.
 // Returns the process exit code (non-zero when the kit could not start).
 int run_game_program(const program_options& options);
+
+// The generator's seed at start-up: the fixed one, or the clock's milliseconds.
+unsigned int start_up_seed(const program_options& options);
 
 // The running game object, for the runner's state dump; nullptr outside the run.
 game* running_game();

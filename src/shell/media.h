@@ -14,13 +14,25 @@ extern int background_images[3];
 extern int game_over_image;
 extern int stage_clear_image;
 
+// The rows of music_tracks.
+enum music_track_id : int {
+    track_title,      // also the stage select's
+    track_stage,
+    track_boss,
+    track_epilogue,   // also the ending's
+    track_game_over,
+    track_clear,
+    track_count,
+};
+
 struct music_track {
     int handle = 0;
 };
+// Room for more tracks than the game plays; the slots past track_count stay 0.
 extern music_track music_tracks[16];
 extern int current_track;  // index of the track started last, -1 for none
 
 void load_media();
-void load_music_tracks();  // the six tracks with their loop positions
-void switch_music(int track, int play_type);
+void load_music_tracks();  // every track with its loop position
+void switch_music(music_track_id track, int play_type);
 void clear_music_table();  // every entry 0, current_track -1

@@ -11,11 +11,15 @@ struct track_file {
     int loop_ms;  // where a looping play resumes after the end
 };
 
-// The title and stage themes have intros that are not repeated.
-constexpr track_file track_files[] = {
-    {"media/bgm/title.mp3", 19800},  {"media/bgm/stage.mp3", 60000},
-    {"media/bgm/boss.mp3", 0},       {"media/bgm/epi.mp3", 0},
-    {"media/bgm/gameover.mp3", 0},   {"media/bgm/clear.mp3", 0},
+// In the order of music_track_id. The title and stage themes have intros that
+// are not repeated.
+constexpr track_file track_files[track_count] = {
+    {.file = "media/bgm/title.mp3", .loop_ms = 19800},
+    {.file = "media/bgm/stage.mp3", .loop_ms = 60000},
+    {.file = "media/bgm/boss.mp3", .loop_ms = 0},
+    {.file = "media/bgm/epi.mp3", .loop_ms = 0},
+    {.file = "media/bgm/gameover.mp3", .loop_ms = 0},
+    {.file = "media/bgm/clear.mp3", .loop_ms = 0},
 };
 
 }  // namespace
@@ -30,7 +34,7 @@ void load_music_tracks()
     }
 }
 
-void switch_music(int track, int play_type)
+void switch_music(music_track_id track, int play_type)
 {
     if (current_track >= 0) StopSoundMem(music_tracks[current_track].handle);
     PlaySoundMem(music_tracks[track].handle, play_type, TRUE);

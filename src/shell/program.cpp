@@ -13,11 +13,6 @@ namespace {
 
 game* live_game = nullptr;
 
-void seed_random(const program_options& options)
-{
-    game_srand(options.seeded ? options.seed : static_cast<unsigned int>(GetNowCount(FALSE)));
-}
-
 // The kit logs why the window could not be made; its last line is the reason.
 void report_no_window()
 {
@@ -29,7 +24,7 @@ void report_no_window()
 // Lets the runner begin on a stage-select entry, as if the earlier stages were cleared.
 void enter_stage_select_at(game& the_game, int entry)
 {
-    if (entry < 1 || entry > 3) return;
+    if (entry < first_stage_entry || entry > boss_entry) return;
     the_game.scene = scene_stage_select;
     select_cursor = entry;
     progress = entry - 1;
@@ -40,7 +35,7 @@ void enter_stage_select_at(game& the_game, int entry)
 int run_game_program(const program_options& options)
 {
     if (options.headless) kit::set_headless(true);
-    seed_random(options);
+    game_srand(start_up_seed(options));
     auto the_game = std::make_unique<game>();
     if (!the_game->kit_ready) {
         report_no_window();
@@ -56,6 +51,11 @@ int run_game_program(const program_options& options)
     live_game = nullptr;
     the_game.reset();
     return 0;
+}
+
+unsigned int start_up_seed(const program_options& options)
+{
+    return options.seeded ? options.seed : static_cast<unsigned int>(GetNowCount(FALSE));
 }
 
 game* running_game() { return live_game; }

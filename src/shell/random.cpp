@@ -2,9 +2,16 @@
 
 namespace {
 unsigned long long next_value = 1;
+unsigned int last_seed = 1;
 }
 
-void game_srand(unsigned int seed) { next_value = seed; }
+void game_srand(unsigned int seed)
+{
+    next_value = seed;
+    last_seed = seed;
+}
+
+unsigned int game_seed() { return last_seed; }
 
 int game_rand()
 {

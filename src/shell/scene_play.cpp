@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr int stage_cleared = 1, stage_failed = -1;
 constexpr int overlay_frames = 120;
-constexpr int boss_entry = 3;
 
 // Draws the frozen world under the rising overlay; true once the overlay has
 // run out, when the stage is gone.
@@ -35,16 +33,16 @@ void game::play()
         run_effects();
         return;
     }
-    int result = current_stage->update();
+    stage_result result = current_stage->update();
     if (result == stage_cleared) {
         current_stage->frame_count = 0;
         switch_scene(scene_stage_clear);
-        switch_music(5, DX_PLAYTYPE_BACK);
+        switch_music(track_clear, DX_PLAYTYPE_BACK);
     }
     if (result == stage_failed) {
         current_stage->frame_count = 0;
         switch_scene(scene_game_over);
-        switch_music(4, DX_PLAYTYPE_BACK);
+        switch_music(track_game_over, DX_PLAYTYPE_BACK);
     }
     run_effects();
 }
@@ -54,11 +52,11 @@ void game::stage_clear()
     if (current_stage && overlay_finished(stage_clear_image)) {
         if (select_cursor == boss_entry) {
             switch_scene(scene_epilogue);
-            switch_music(3, DX_PLAYTYPE_BACK);
+            switch_music(track_epilogue, DX_PLAYTYPE_BACK);
             page = 0;
         } else {
             switch_scene(scene_stage_select);
-            switch_music(0, DX_PLAYTYPE_LOOP);
+            switch_music(track_title, DX_PLAYTYPE_LOOP);
             progress = select_cursor;
         }
     }
@@ -69,7 +67,7 @@ void game::game_over()
 {
     if (current_stage && overlay_finished(game_over_image)) {
         switch_scene(scene_stage_select);
-        switch_music(0, DX_PLAYTYPE_LOOP);
+        switch_music(track_title, DX_PLAYTYPE_LOOP);
     }
     run_effects();
 }

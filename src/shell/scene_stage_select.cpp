@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int boss_entry = 3;
-
 // Down is tested first, and only one step is taken per frame.
 void move_select_cursor()
 {
@@ -28,8 +26,8 @@ void move_select_cursor()
 void wrap_select_cursor()
 {
     if (select_cursor - 1 > progress) {
-        select_cursor = 0;
-    } else if (select_cursor < 0) {
+        select_cursor = parts_count_entry;
+    } else if (select_cursor < parts_count_entry) {
         select_cursor = progress + 1;
     }
 }
@@ -47,8 +45,8 @@ void game::stage_select()
     move_select_cursor();
     wrap_select_cursor();
     DrawGraph(0, 0, select_images[progress][select_cursor], FALSE);
-    if (confirm_pressed() && select_cursor != 0) start_chosen_stage();
-    if (select_cursor == 0) draw_parts_count();
+    if (confirm_pressed() && select_cursor != parts_count_entry) start_chosen_stage();
+    if (select_cursor == parts_count_entry) draw_parts_count();
     run_effects();
 }
 
@@ -59,7 +57,7 @@ void game::start_chosen_stage()
     std::unique_ptr<stage> chosen = start_stage_for_entry(select_cursor);
     if (!chosen) return;
     current_stage = std::move(chosen);
-    switch_music(select_cursor == boss_entry ? 2 : 1, DX_PLAYTYPE_LOOP);
+    switch_music(select_cursor == boss_entry ? track_boss : track_stage, DX_PLAYTYPE_LOOP);
     switch_scene(scene_play);
     push_effect(0, 0, 640, 480);
 }

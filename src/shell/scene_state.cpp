@@ -10,10 +10,10 @@ std::unique_ptr<stage> current_stage;
 std::unique_ptr<stage> start_stage_for_entry(int entry)
 {
     std::unique_ptr<stage> started;
-    if (entry == 3) {
+    if (entry == boss_entry) {
         started = std::make_unique<bossStage>();
-    } else if (entry == 1 || entry == 2) {
-        started = std::make_unique<stage>(entry - 1);
+    } else if (entry >= first_stage_entry && entry < boss_entry) {
+        started = std::make_unique<stage>(entry - first_stage_entry);
     }
     if (!started || !started->loaded()) return nullptr;
     return started;

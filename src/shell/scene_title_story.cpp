@@ -23,7 +23,7 @@ void game::title()
 {
     if (scene_frame == 0) {
         push_effect(0, 0, 640, 480);
-        switch_music(0, DX_PLAYTYPE_LOOP);
+        switch_music(track_title, DX_PLAYTYPE_LOOP);
     }
     DrawGraph(0, 0, title_image, FALSE);
     DrawGraph(0, 0, title_text_image, TRUE);

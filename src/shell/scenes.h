@@ -15,6 +15,16 @@ enum scene_number {
     scene_epilogue = 6,
     scene_ending = 7,
     scene_restart = 8,
+    scene_count,
+};
+
+// The stage select's entries: the parts count, then the two ordinary stages
+// and the spider's lair (select_cursor holds one; progress is the last stage
+// cleared, so entries up to progress + 1 are offered).
+enum select_entry : int {
+    parts_count_entry = 0,
+    first_stage_entry = 1,
+    boss_entry = 3,
 };
 
 extern int page;
@@ -22,6 +32,6 @@ extern int select_cursor;
 extern int progress;
 extern std::unique_ptr<stage> current_stage;
 
-// Builds the stage for a stage-select entry (1, 2: ordinary stage; 3: boss).
+// Builds the stage for a stage-select entry.
 // Returns nullptr when its stage file cannot be played; the reason is logged.
 std::unique_ptr<stage> start_stage_for_entry(int entry);

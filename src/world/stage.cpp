@@ -21,7 +21,7 @@ std::string stage_file_name(int stage_index)
     return name;
 }
 
-bool known_stage(int stage_index) { return stage_index >= 0 && stage_index < 3; }
+bool known_stage(int stage_index) { return stage_index >= 0 && stage_index < stage_count; }
 
 }  // namespace
 
@@ -44,17 +44,17 @@ stage::~stage()
     if (loaded_) current_world.reset();
 }
 
-int stage::update()
+stage_result stage::update()
 {
-    if (!loaded_ || !current_world) return -1;
-    if (current_world->parts_left <= 0) return 1;
+    if (!loaded_ || !current_world) return stage_failed;
+    if (current_world->parts_left <= 0) return stage_cleared;
     if (player.air <= 0) {
         player.state = dying;
-        return -1;
+        return stage_failed;
     }
     current_world->update_world();
     ++frame_count;
-    return 0;
+    return stage_running;
 }
 
 bossStage::bossStage() : stage(boss_stage_index)
@@ -83,19 +83,19 @@ enemy* boss_still_in_world(const enemy* boss, std::uint64_t serial)
 
 bool bossStage::boss_in_world() const { return boss_still_in_world(boss_enemy, boss_serial) != nullptr; }
 
-int bossStage::update()
+stage_result bossStage::update()
 {
-    if (!loaded_ || !current_world) return -1;
+    if (!loaded_ || !current_world) return stage_failed;
     current_world->update_world();
     ++frame_count;
-    if (current_world->parts_left <= 0 && boss_defeated) return 1;
+    if (current_world->parts_left <= 0 && boss_defeated) return stage_cleared;
     if (player.air <= 0) {
         player.state = dying;
-        return -1;
+        return stage_failed;
     }
     // From the frame the spider's life is gone, the player breathes freely.
     if (enemy* boss = boss_still_in_world(boss_enemy, boss_serial); boss && boss->life <= 0) {
         player.infinite_air = true;
     }
-    return 0;
+    return stage_running;
 }

@@ -13,10 +13,10 @@ pushout push_out_of_walls(float x, float y, float width, float height)
     if (!current_world) return push;
     const world& w = *current_world;
 
-    int column = static_cast<int>(x * 0.015625);
-    int row = static_cast<int>(y * 0.015625);
-    float offset_x = static_cast<float>(kit::fmod(static_cast<double>(x), 64.0)) - width / 2;
-    float offset_y = static_cast<float>(kit::fmod(static_cast<double>(y), 64.0)) - height / 2;
+    int column = cell_of(x);
+    int row = cell_of(y);
+    float offset_x = static_cast<float>(kit::fmod(static_cast<double>(x), double{cell_size})) - width / 2;
+    float offset_y = static_cast<float>(kit::fmod(static_cast<double>(y), double{cell_size})) - height / 2;
     int side_column = offset_x >= 0 ? column + 1 : column - 1;
     int side_row = offset_y >= 0 ? row + 1 : row - 1;
 

@@ -9,13 +9,13 @@ std::unique_ptr<world> current_world;
 int map_columns = 0;
 int map_rows = 0;
 
-const start_cell stage_start_cells[3] = {{1, 28}, {1, 28}, {5, 15}};
+const start_cell stage_start_cells[stage_count] = {
+    {.column = 1, .row = 28},
+    {.column = 1, .row = 28},
+    {.column = 5, .row = 15},
+};
 
 namespace {
-
-constexpr int cell_small_tank = 10;
-constexpr int cell_big_tank = 11;
-constexpr int cell_part = 12;
 
 float cell_centre(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
 
@@ -46,7 +46,7 @@ void world::place_cell_entity(int value, int column, int row)
     case cell_big_tank: items.push_back(std::make_unique<bombe_big>(x, y)); break;
     case cell_part:
         // The parts of a stage show the part pictures in turn, in reading order.
-        items.push_back(std::make_unique<parts>(x, y, parts_left % 31));
+        items.push_back(std::make_unique<parts>(x, y, parts_left % part_picture_count));
         ++parts_left;
         break;
     default: break;

@@ -14,8 +14,26 @@ class item;
 
 using stage_grid = std::vector<std::vector<int>>;
 
-inline constexpr int cell_wall = 1;
+// What a stage file's cell holds: open space, a wall, or what is placed there
+// when the stage starts (a value not listed here is open space).
+enum map_cell : int {
+    cell_open = 0,
+    cell_wall = 1,
+    cell_potato = 2,
+    cell_kinoko = 3,
+    cell_fugu = 4,
+    cell_bee = 5,
+    cell_flower = 6,
+    cell_small_tank = 10,
+    cell_big_tank = 11,
+    cell_part = 12,
+};
+
+// A map cell's side in world pixels.
 inline constexpr int cell_size = 64;
+
+// The column (or row) of the cell that holds a world coordinate.
+inline int cell_of(float coordinate) { return static_cast<int>(coordinate / cell_size); }
 
 struct world {
     stage_grid grid;
@@ -35,6 +53,12 @@ struct world {
 
     void update_world();  // one frame, ending with draw_world
 
+    // The enemies' part of a frame, in list order: one whose death countdown
+    // has ended is deleted; each other touches the player (as placed before
+    // the pass), is kept out of the walls, then runs its own update().
+    // Returns whether any of them shoved the player.
+    bool update_enemies();
+
     // The value of a cell; outside the map, or past the end of a short row,
     // the answer is a wall, so no look-up ever leaves the grid.
     int cell(int row, int column) const;
@@ -48,12 +72,16 @@ extern std::unique_ptr<world> current_world;
 extern int map_columns;
 extern int map_rows;
 
+// The stages, in the order of the stage select and of the files stage1.csv ..
+inline constexpr int stage_count = 3;
+
 struct start_cell {
-    int column, row;
+    int column, row;  // the cell whose top-left corner the player's centre starts on
 };
-extern const start_cell stage_start_cells[3];
+extern const start_cell stage_start_cells[stage_count];
 
 // Reads the stage file and makes its world current (the previous world, if
-// any, is destroyed afterwards). On failure nothing changes, the reason is
+// any, is destroyed first, so its enemies' destructors still see it as the
+// current world and never the new one). On failure nothing changes, the reason is
 // written to the kit's log and the on-screen debug text, and false is returned.
 bool create_world(const std::string& file_name, int stage_index);

@@ -27,7 +27,7 @@ void draw_bullets(const std::list<bullet>& shots, point2 origin)
 
 void draw_background(const world& w, point2 origin)
 {
-    if (w.stage_index < 0 || w.stage_index >= 3) return;
+    if (w.stage_index < 0 || w.stage_index >= stage_count) return;
     screen_offset offset = background_offset(origin);
     DrawGraph(offset.x, offset.y, background_images[w.stage_index], FALSE);
 }
@@ -36,8 +36,8 @@ void draw_background(const world& w, point2 origin)
 
 cell_window map_cell_window()
 {
-    int c = static_cast<int>(player.x / 64);
-    int r = static_cast<int>(player.y / 64);
+    int c = cell_of(player.x);
+    int r = cell_of(player.y);
     cell_window window;
     window.first_column = std::max(0, static_cast<int>(static_cast<float>(c) - 10.0f));
     window.end_column = std::min(map_columns, static_cast<int>(static_cast<float>(c) + 10.0f));

@@ -11,7 +11,7 @@ while(NOT text STREQUAL "")
   if(NOT frame EQUAL expected_frame)
     message(FATAL_ERROR "line ${expected_frame} is frame ${frame}: ${line}")
   endif()
-  foreach(field scene scene_frame page select_cursor progress parts_collected current_track
+  foreach(field seed scene scene_frame page select_cursor progress parts_collected current_track
                 sounds effects player player_bullets world stage parts_target boss_defeated)
     string(JSON ignored ERROR_VARIABLE error TYPE "${line}" ${field})
     if(error)

@@ -13,14 +13,12 @@
 namespace {
 
 constexpr int unreached = std::numeric_limits<int>::max();
-constexpr int boss_kind = 5;
-constexpr int small_spider_kind = 6;
-constexpr int part_kind = 2;
-constexpr int big_tank_kind = 1;
+constexpr int low_air = 550;
+constexpr float brood_reach = 200.0f;
+constexpr float brood_flight = 240.0f;  // a brood this close is outrun
+constexpr int brood_crowd = 3;  // below this a tank comes before anything else
 
 float centre_of(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
-
-int cell_of(float coordinate) { return static_cast<int>(coordinate / cell_size); }
 
 bool shooting(const player_record& p) { return p.state == shoot || p.state == air_shoot; }
 
@@ -81,7 +79,7 @@ bool stage_pilot::choose_goal(cell& goal) const
         if (cost == unreached) continue;
         double score = cost;
         if (it->kind != part_kind) {
-            bool needed = air_counts && player.air <= 550;
+            bool needed = air_counts && player.air <= low_air;
             bool on_the_way = air_counts && player.air <= 700 && cost <= 6;
             if (!needed && !on_the_way) continue;
             score = cost / 4.0;
@@ -124,6 +122,8 @@ bool stage_pilot::choose_boss_goal(point& goal) const
     }
     return false;
 }
+
+bool stage_pilot::needs_air() const { return !player.infinite_air && player.air <= low_air; }
 
 bool stage_pilot::banned(cell c) const
 {
@@ -194,7 +194,7 @@ void stage_pilot::steer(const std::vector<cell>& route, float goal_x, float goal
 void stage_pilot::dodge(pilot_keys& keys) const
 {
     for (const auto& e : current_world->enemies) {
-        if (e->life <= 0 || e->kind == small_spider_kind) continue;
+        if (e->life <= 0 || e->kind == small_spi_kind) continue;
         const enemy_kind& kind = enemy_kinds[e->kind];
         float dx = e->x - player.x, dy = e->y - player.y;
         bool level = std::fabs(dy) < kind.height / 2 + 8 - 2;
@@ -212,7 +212,7 @@ void stage_pilot::dodge(pilot_keys& keys) const
 }
 
 // Shoots the nearest living enemy level with the figure and in clear view
-// (only the spider while it lives: its brood dies with it), turning toward
+// (while the spider lives, only it and the brood close by: the rest dies with it), turning toward
 // it first when it is behind.
 void stage_pilot::fight(bool boss_alive, pilot_keys& keys) const
 {
@@ -220,8 +220,11 @@ void stage_pilot::fight(bool boss_alive, pilot_keys& keys) const
     float nearest_distance = 560.0f;
     int row = cell_of(player.y);
     for (const auto& e : current_world->enemies) {
-        if (e->life <= 0 || (boss_alive && e->kind != boss_kind)) continue;
+        if (e->life <= 0) continue;
         float dx = e->x - player.x;
+        // Of the brood only those about to reach the figure, when each costs air every frame it touches.
+        bool brood_close = !player.infinite_air && e->kind == small_spi_kind && std::fabs(dx) <= brood_reach;
+        if (boss_alive && e->kind != boss_kind && !brood_close) continue;
         float band = enemy_kinds[e->kind].height / 2 + 8 - 2;
         if (std::fabs(e->y - player.y) >= band || std::fabs(dx) >= nearest_distance) continue;
         int from = cell_of(player.x), to = cell_of(e->x), step = from < to ? 1 : -1;
@@ -244,6 +247,27 @@ void stage_pilot::fight(bool boss_alive, pilot_keys& keys) const
     keys.right = toward > 0;
     keys.left = toward < 0;
     keys.stick = 0;
+}
+
+// Outruns a brood closing in (it flies at a pixel or two a frame, the figure
+// runs at four, and it dies off after ten seconds): away from where most of it is.
+bool stage_pilot::flee_brood(pilot_keys& keys) const
+{
+    int near = 0;
+    float pull = 0;
+    for (const auto& e : current_world->enemies) {
+        if (e->kind != small_spi_kind || e->life <= 0) continue;
+        float dx = e->x - player.x, dy = e->y - player.y;
+        if (std::fabs(dx) > brood_flight || std::fabs(dy) > brood_flight) continue;
+        ++near;
+        pull += dx;
+    }
+    if (near < brood_crowd) return false;
+    int away = pull > 0 ? -1 : 1;
+    if (current_world->is_wall(cell_of(player.y), cell_of(player.x + away * 48.0f))) away = -away;
+    keys.left = away < 0;
+    keys.right = away > 0;
+    return true;
 }
 
 pilot_keys stage_pilot::next_frame()
@@ -270,13 +294,20 @@ pilot_keys stage_pilot::next_frame()
     cell goal = here;
     point boss_goal;
     bool boss_alive = choose_boss_goal(boss_goal);
-    bool item_goal = !boss_alive && choose_goal(goal);
+    // While the spider lives only a tank is worth leaving the fight for.
+    bool item_goal = (!boss_alive || needs_air()) && choose_goal(goal);
     // Held in one cell for long on the way to an item: try the others first.
     if (item_goal && frames_in_cell_ > 300 && !(goal == here)) {
         bans_.push_back({goal, frame_ + 1500});
         frames_in_cell_ = 0;
     }
-    if (boss_alive) {
+    if (boss_alive && !item_goal && !player.infinite_air && flee_brood(keys)) {
+        steer({here}, player.x, centre_of(here.row), keys);
+        flee_brood(keys);
+        shot_last_frame_ = false;
+        return keys;
+    }
+    if (boss_alive && !item_goal) {
         steer(route_to({cell_of(boss_goal.x), cell_of(boss_goal.y)}), boss_goal.x, boss_goal.y, keys);
     } else if (item_goal) {
         std::vector<cell> route = route_to(goal);

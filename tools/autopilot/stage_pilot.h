@@ -44,6 +44,8 @@ private:
     void fight(bool boss_alive, pilot_keys& keys) const;
     bool open(int column, int row) const;
     bool banned(cell c) const;
+    bool needs_air() const;
+    bool flee_brood(pilot_keys& keys) const;
     int index(cell c) const;
 
     bool unlimited_air_;

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "bench.h"
+#include "enemy/boss.h"
 #include "enemy/enemy.h"
 #include "kit/kit.h"
 #include "player/bullet.h"
@@ -27,8 +28,6 @@ constexpr int fade_frames = 130;        // the fade-in of a started stage is ove
 constexpr int calm_frames = 120;        // measured per run on the first stage
 constexpr int heavy_frames = 8;         // measured per run once the brood is out
 constexpr int brood_size = 23;
-constexpr int boss_breeding = 2;        // the spider's breeding state
-constexpr int small_spider_kind = 6;
 constexpr int homing_tick = 61;         // small spiders past their flight home in slowly
 constexpr int player_shots = 32;        // one shot per two frames across the screen width
 constexpr int enemy_shots = 32;
@@ -103,11 +102,11 @@ void gather_the_brood(game& g)
     enemy* spider = lair->boss_enemy;
     spider->x = player.x + 192;
     spider->y = player.y - 64;
-    spider->anim = boss_breeding;
+    spider->anim = boss::breeding;
     spider->anim_tick = 0;
     auto brood = [] {
         return std::count_if(current_world->enemies.begin(), current_world->enemies.end(),
-                             [](const auto& foe) { return foe->kind == small_spider_kind; });
+                             [](const auto& foe) { return foe->kind == small_spi_kind; });
     };
     for (int i = 0; i < 200 && brood() < brood_size; ++i) timed_frame(g, nullptr, nullptr);
 
@@ -118,7 +117,7 @@ void gather_the_brood(game& g)
     spider->x = next_cell().x;
     spider->y = next_cell().y;
     for (auto& foe : current_world->enemies) {
-        if (foe->kind != small_spider_kind) continue;
+        if (foe->kind != small_spi_kind) continue;
         const point2 at = next_cell();
         foe->x = at.x;
         foe->y = at.y;
@@ -128,13 +127,13 @@ void gather_the_brood(game& g)
     const point2 origin = view_origin();
     for (int i = 0; i < player_shots; ++i) {
         const float x = origin.x + 10 + i * 20.0f;
-        player_bullets.push_back(bullet{x, player.y - 8 + (i % 3) * 8, 0, 0});
+        player_bullets.push_back(bullet{x, player.y - 8 + (i % 3) * 8, 0, player_bullet});
     }
     current_world->enemy_bullets.clear();
     for (int i = 0; i < enemy_shots; ++i) {
         const point2 at = next_cell();
         const float angle = static_cast<float>(i * std::numbers::pi / 16);
-        current_world->enemy_bullets.push_back(bullet{at.x, at.y, angle, 1 + i % 3});
+        current_world->enemy_bullets.push_back(bullet{at.x, at.y, angle, plant_bullet + i % 3});
     }
 }
 
@@ -168,7 +167,7 @@ frame_costs measure_frame_costs(int runs)
                 costs.heavy_bullets = static_cast<int>(player_bullets.size() + current_world->enemy_bullets.size());
                 costs.heavy_small_spiders = static_cast<int>(std::count_if(
                     current_world->enemies.begin(), current_world->enemies.end(),
-                    [](const auto& foe) { return foe->kind == small_spider_kind; }));
+                    [](const auto& foe) { return foe->kind == small_spi_kind; }));
             }
             timed_frame(*g, &costs.heavy_cpu_ms, &costs.heavy_wall_ms);
             if (i == 0 && current_world) costs.heavy_enemies_on_screen = enemies_on_screen();

@@ -1,6 +1,6 @@
 #include "replay/enemy_extras.h"
 
-#include "enemy/kinds.h"
+#include "enemy/enemy_classes.h"
 
 bool flower_shot_timer(const enemy& e, int& shot_timer)
 {

@@ -6,6 +6,10 @@
 
 void input_recorder::add_frame(const script_input& input)
 {
+    if (header_) {
+        out_ << header_() << std::flush;
+        header_ = nullptr;
+    }
     if (run_.count > 0 && run_.input == input) {
         ++run_.count;
         return;
@@ -17,6 +21,8 @@ void input_recorder::add_frame(const script_input& input)
 
 void input_recorder::finish()
 {
+    if (header_) out_ << header_();
+    header_ = nullptr;
     write_run();
     run_.count = 0;
 }

@@ -2,13 +2,20 @@
 // session played by hand replays frame for frame.
 #pragma once
 
+#include <functional>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "replay/input_script.h"
 
 class input_recorder {
 public:
-    explicit input_recorder(std::ostream& out) : out_(out) {}
+    // `header` is asked for the script's first lines when the first frame comes.
+    explicit input_recorder(std::ostream& out, std::function<std::string()> header = {})
+        : out_(out), header_(std::move(header))
+    {
+    }
     void add_frame(const script_input& input);
     void finish();  // writes the run still open
 
@@ -16,6 +23,7 @@ private:
     void write_run();
 
     std::ostream& out_;
+    std::function<std::string()> header_;
     script_step run_;
 };
 

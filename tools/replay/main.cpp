@@ -14,6 +14,7 @@
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
 #include "shell/game.h"
+#include "shell/random.h"
 
 namespace {
 
@@ -48,10 +49,11 @@ void anchor_output_paths(runner_options& options)
         options.record_file = std::filesystem::absolute(options.record_file).string();
 }
 
+// Written once the game has seeded itself, so a clock seed is named by its value.
 std::string replay_hint(const runner_options& options)
 {
     std::string hint = "# TORLUNE input, replay with: torlune-replay --seed " +
-                       std::to_string(options.seed);
+                       std::to_string(game_seed());
     if (options.stage > 0) hint += " --stage " + std::to_string(options.stage);
     return hint + " --input FILE\n";
 }
@@ -60,7 +62,7 @@ program_options game_options(const runner_options& options)
 {
     program_options game;
     game.headless = !options.window;
-    game.seeded = true;
+    game.seeded = !options.seed_from_clock;
     game.seed = options.seed;
     game.start_stage = options.stage;
     return game;
@@ -107,8 +109,7 @@ int main(int argc, char** argv)
     if (!options.record_file.empty()) {
         record_out.open(options.record_file, std::ios::binary | std::ios::trunc);
         if (!record_out) return refuse("cannot write the recording " + options.record_file);
-        record_out << replay_hint(options);
-        recorder.emplace(record_out);
+        recorder.emplace(record_out, [options] { return replay_hint(options); });
     }
 
     std::error_code error;

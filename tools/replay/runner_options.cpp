@@ -76,8 +76,10 @@ std::string read_option(const std::string& option, argument_reader& reader, runn
         o.window = true;
     } else if (option == "--seed") {
         if (!needs_value()) return error;
+        o.seed_from_clock = text == "clock";
+        if (o.seed_from_clock) return "";
         if (!read_number(text, 0, std::numeric_limits<unsigned int>::max(), number))
-            return bad_value(option, text, "a whole number from 0 to 4294967295");
+            return bad_value(option, text, "a whole number from 0 to 4294967295, or clock");
         o.seed = static_cast<unsigned int>(number);
     } else if (option == "--input") {
         if (!needs_value()) return error;
@@ -139,12 +141,14 @@ std::string runner_usage()
 {
     return "usage: torlune-replay [options]\n"
            "Runs TORLUNE headless from the game folder, fed by an input script.\n"
-           "  --seed N            seed of the game's generator (default 1)\n"
+           "  --seed N            seed of the game's generator (default 1); clock seeds it\n"
+           "                      from the clock as the game does at start-up\n"
            "  --input FILE        input script, - for standard input; lines \"COUNT [INPUT ...]\"\n"
            "                      with inputs Z X M UP DOWN LEFT RIGHT KEY=code PAD0..PAD31\n"
            "                      HAT=hundredths STICK=-1000..1000\n"
            "  --frames N          end after N frames (default: when the script ends)\n"
-           "  --stage K           begin in the stage select on entry K (1, 2 or 3)\n"
+           "  --stage K           begin in the stage select on entry K (1, 2 or 3), with the\n"
+           "                      stages up to K open\n"
            "  --dump-every N      print the state as JSON after every N-th frame (0, N, 2N ...)\n"
            "  --dump-at F1,F2,..  print the state as JSON after these frames\n"
            "  --shot F:FILE.png   save frame F as a picture (repeatable)\n"

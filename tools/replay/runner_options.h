@@ -13,6 +13,7 @@ struct shot_request {
 
 struct runner_options {
     unsigned int seed = 1;
+    bool seed_from_clock = false;  // --seed clock: as the game seeds itself
     bool has_input = false;
     std::string input_file;        // "-" for standard input
     std::int64_t frames = -1;      // -1: until the script ends

@@ -9,6 +9,7 @@
 #include "shell/effects.h"
 #include "shell/game.h"
 #include "shell/media.h"
+#include "shell/random.h"
 #include "shell/scenes.h"
 #include "world/stage.h"
 #include "world/world.h"
@@ -131,6 +132,7 @@ std::string state_dump_line(std::int64_t frame, const std::vector<std::string>& 
     const game* g = running_game();
     return json_object()
         .field("frame", static_cast<long long>(frame))
+        .field("seed", static_cast<long long>(game_seed()))
         .field("scene", optional_number(g, &game::scene))
         .field("scene_frame", optional_number(g, &game::scene_frame))
         .field("page", page)

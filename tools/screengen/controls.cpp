@@ -23,7 +23,7 @@ void heading(studio& s, image& screen, const section& t)
 {
     s.face.draw(screen, t.get("heading"), 320, 18, {28, s.colours("gold"), s.colours("rock0"), 3, align::centre});
     s.face.draw(screen, t.get("en_heading"), 320, 56, {14, s.colours("amber"), s.colours("rock0"), 2, align::centre});
-    s.face.draw(screen, "Z ▶", 600, 446, {16, s.colours("steel"), s.colours("rock0"), 2, align::right});
+    s.face.draw(screen, "Z ▶", 600, 446, {16, s.colours("sky"), s.colours("rock0"), 2, align::right});
 }
 
 void key_cap(studio& s, image& screen, int x, int y, const std::string& label)
@@ -68,7 +68,7 @@ void key_row(studio& s, image& screen, int y, const std::string& line)
     s.face.draw(screen, f[2], 150, y + 28, {13, p("ice"), {0, 0, 0, 0}, 0, align::left});
     if (!f[3].empty()) {
         pad_sign(s, screen, 500, y + 22, f[3]);
-        s.face.draw(screen, f[3], 522, y + 16, {12, p("steel"), {0, 0, 0, 0}, 0, align::left});
+        s.face.draw(screen, f[3], 522, y + 16, {12, p("sky"), {0, 0, 0, 0}, 0, align::left});
     }
 }
 
@@ -93,7 +93,7 @@ void moving(studio& s)
     for (int n = 0; n < 3; ++n) {
         place_sprite(screen, s.sprites.cell(strips[n], cells[n], 64, 64), 180 + n * 140, 362, 2);
         if (n < static_cast<int>(labels.size()))
-            s.face.draw(screen, labels[n], 180 + n * 140, 426, {14, s.colours("ice"), s.colours("void"), 2, align::centre});
+            s.face.draw(screen, labels[n], 180 + n * 140, 432, {14, s.colours("ice"), s.colours("void"), 2, align::centre});
     }
     s.save(screen, "media/op/control0.png");
 }
@@ -156,7 +156,9 @@ void parts(studio& s)
     s.face.draw(screen, t.get("counter"), 70, 104, {16, {0, 0, 0, 255}, {0, 0, 0, 0}, 0, align::left});
     place_sprite(screen, s.sprites.cell("media/player/player0.png", 0, 64, 64), 230, 230, 1);
     place_sprite(screen, rotated_quarters(s.sprites.whole("media/item/arrow.png", 64, 64), 1), 330, 230, 1);
-    s.face.draw(screen, "Parts", 338, 238, {16, {0, 0, 0, 255}, with_alpha(p("ice"), 200), 2, align::left});
+    // The label stands on the arrow's pale plate, as in play.
+    panel(screen, 326, 228, s.face.width("Parts", 16) + 24, 36, p("ice"), p("rock0"), p("white"));
+    s.face.draw(screen, "Parts", 338, 238, {16, {0, 0, 0, 255}, {0, 0, 0, 0}, 0, align::left});
     place_sprite(screen, s.sprites.cell("media/item/parts.png", 12, 64, 64), 520, 236, 1);
     note(s, screen, 336, t.get("note"), t.get("note_en"));
     note(s, screen, 396, t.get("note2"), t.get("note2_en"));

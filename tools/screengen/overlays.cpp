@@ -16,12 +16,14 @@ void overlay(studio& s, const std::string& key, const lettering_style& style, co
 {
     const section& t = s.texts[key];
     image screen(640, 480);
-    for (int y = 150; y < 320; ++y) {
-        int edge = std::min(y - 150, 319 - y);
-        screen.fill_rect(0, y, 640, 1, with_alpha(s.colours("void"), std::min(130, edge * 5)));
+    // Dark enough under the lines that they read over the lightest rock of any stage.
+    for (int y = 150; y < 350; ++y) {
+        int edge = std::min(y - 150, 349 - y);
+        screen.fill_rect(0, y, 640, 1, with_alpha(s.colours("void"), std::min(210, edge * 8)));
     }
     big_word(s, screen, t.get("word"), style, 86);
-    s.face.draw(screen, t.get("ja"), 320, 262, {26, s.colours("white"), s.colours("void"), 3, align::centre});
+    s.face.draw(screen, t.get("ja"), 320, 258, {26, s.colours("white"), s.colours("void"), 3, align::centre});
+    s.face.draw(screen, t.get("en"), 320, 294, {16, s.colours("ice"), s.colours("void"), 2, align::centre});
     s.save(screen, file);
 }
 

@@ -24,7 +24,9 @@ struct studio {
 
     studio(const std::string& source, const std::string& game);
     // Writes media/<name> under the game folder.
+    // Also lists where the picture's lines of text went (text_list_path).
     void save(const image& picture, const std::string& name);
+    std::string text_list_path() const;
 };
 
 // Composition helpers shared by the painters.

@@ -1,6 +1,8 @@
 #include "screens.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 studio::studio(const std::string& source, const std::string& game)
@@ -13,6 +15,13 @@ studio::studio(const std::string& source, const std::string& game)
       face("sans-serif:lang=ja"),
       sprites(game)
 {
+    std::ofstream(text_list_path(), std::ios::trunc) << "# file left top right bottom ink outline outline_px text\n";
+}
+
+// Beside the game folder, not in it: the list is for the tests, not for the game.
+std::string studio::text_list_path() const
+{
+    return (std::filesystem::path(game_dir).parent_path() / "screen-texts.txt").string();
 }
 
 void studio::save(const image& picture, const std::string& name)
@@ -22,6 +31,15 @@ void studio::save(const image& picture, const std::string& name)
     bool ok = name.ends_with(".jpg") ? save_jpg(picture, path.string(), 95) : save_png(picture, path.string());
     if (!ok) throw std::runtime_error("cannot write " + path.string());
     ++written;
+    std::ofstream list(text_list_path(), std::ios::app);
+    auto hex = [](rgba c) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
+        return std::string(text);
+    };
+    for (const text_mark& m : face.take_marks(&picture))
+        list << name << ' ' << m.left << ' ' << m.top << ' ' << m.right << ' ' << m.bottom << ' ' << hex(m.ink)
+             << ' ' << hex(m.outline) << ' ' << m.outline_px << ' ' << m.text << '\n';
 }
 
 image art_canvas(rgba fill) { return image(art_w, art_h, fill); }

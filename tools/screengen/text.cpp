@@ -83,4 +83,15 @@ void typeface::draw(image& target, const std::string& utf8, int x, int y, const 
     }
     image ink = render(utf8, style.size, style.colour);
     ::draw(target, ink, left, y, style.colour.a);
+    marks_.push_back({&target, left, y, left + ink.width, y + ink.height, style.colour, style.outline,
+                      style.outline.a > 0 ? style.outline_px : 0, utf8});
+}
+
+std::vector<text_mark> typeface::take_marks(const image* target)
+{
+    std::vector<text_mark> taken;
+    for (const text_mark& mark : marks_)
+        if (mark.target == target) taken.push_back(mark);
+    marks_.clear();
+    return taken;
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "image.h"
 
@@ -18,6 +19,16 @@ struct text_style {
     align place = align::left;
 };
 
+// Where a line of text went: its ink's box in the picture and its colours, so the
+// pictures' test can measure the contrast against what lies behind it.
+struct text_mark {
+    const image* target = nullptr;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    rgba ink, outline;
+    int outline_px = 0;
+    std::string text;
+};
+
 class typeface {
 public:
     explicit typeface(const std::string& pattern);
@@ -31,8 +42,11 @@ public:
     void draw(image& target, const std::string& utf8, int x, int y, const text_style& style);
     // The text alone on a transparent picture, for glyph cells.
     image render(const std::string& utf8, int size, rgba colour);
+    // The lines drawn into `target` since it was last asked; forgets every other line.
+    std::vector<text_mark> take_marks(const image* target);
 
 private:
+    std::vector<text_mark> marks_;
     TTF_Font* font(int size, int outline);
     std::string file_;
     std::map<std::pair<int, int>, TTF_Font*> open_;

@@ -5,6 +5,7 @@
 
 #include "enemy/enemy.h"
 #include "item/item.h"
+#include "player/bullet.h"
 #include "player/player.h"
 #include "shell/game.h"
 #include "shell/input.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-constexpr int boss_entry = 3;
 constexpr int select_patience = 600;  // frames before a stage that will not start is given up
-constexpr int shot_damage = 50;
 constexpr int losing_period = 4;
 
 }  // namespace
@@ -42,7 +41,7 @@ void soak_director::after_frame(game& g)
         hold_left_ = 0;
         if (scene == scene_stage_select) {
             // Mostly the next stage to clear, now and then any entry on offer.
-            select_target_ = random_.chance(75) ? std::min(progress + 1, boss_entry)
+            select_target_ = random_.chance(75) ? std::min<int>(progress + 1, boss_entry)
                                                 : random_.below(progress + 2);
         }
         if (scene == scene_play) losing_ = stages_started_++ % losing_period == 0;
@@ -104,7 +103,7 @@ void soak_director::help_the_stage()
     if (!current_world) return;
     if (auto* lair = dynamic_cast<bossStage*>(current_stage.get());
         lair && lair->boss_in_world() && lair->boss_enemy->life > 0) {
-        lair->boss_enemy->damage(shot_damage);
+        lair->boss_enemy->damage(bullet_kinds[player_bullet].damage);
         return;
     }
     const item* nearest = nullptr;

@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "kit/kit.h"
+#include "shell/scenes.h"
 
 class game;
 
-inline constexpr int scene_count = 9;
 
 struct soak_counts {
     std::array<std::int64_t, scene_count> frames_in{};  // frames run in each scene

@@ -1,4 +1,4 @@
-// Fonts and drawn strings shared by the text calls and the debug overlay.
+// Finding font files through fontconfig, for the text calls and the debug overlay.
 #pragma once
 
 #include "kit/kit_internal.h"

@@ -1,4 +1,4 @@
-// The six ordinary enemy kinds; each destructor leaves its drop behind.
+// The classes of the enemy kinds but the spider (boss.h); each destructor leaves its drop behind.
 #pragma once
 
 #include <cmath>
@@ -9,28 +9,28 @@
 
 class potato : public enemy {
 public:
-    potato(float centre_x, float centre_y) : enemy(0, centre_x, centre_y) {}
+    potato(float centre_x, float centre_y) : enemy(potato_kind, centre_x, centre_y) {}
     ~potato() override { drop_part(); }
     void update() override;
 };
 
 class fugu : public enemy {
 public:
-    fugu(float centre_x, float centre_y) : enemy(1, centre_x, centre_y) {}
+    fugu(float centre_x, float centre_y) : enemy(fugu_kind, centre_x, centre_y) {}
     ~fugu() override { drop_part(); }
     void update() override;
 };
 
 class bee : public enemy {
 public:
-    bee(float centre_x, float centre_y) : enemy(2, centre_x, centre_y) {}
+    bee(float centre_x, float centre_y) : enemy(bee_kind, centre_x, centre_y) {}
     ~bee() override { drop_part(); }
     void update() override;
 };
 
 class kinoko : public enemy {
 public:
-    kinoko(float centre_x, float centre_y) : enemy(3, centre_x, centre_y) {}
+    kinoko(float centre_x, float centre_y) : enemy(kinoko_kind, centre_x, centre_y) {}
     ~kinoko() override { drop_part(); }
     void update() override;
     void draw() override;
@@ -38,7 +38,7 @@ public:
 
 class flower : public enemy {
 public:
-    flower(float centre_x, float centre_y) : enemy(4, centre_x, centre_y) {}
+    flower(float centre_x, float centre_y) : enemy(flower_kind, centre_x, centre_y) {}
     ~flower() override { drop_part(); }
     void update() override;
     void draw() override;
