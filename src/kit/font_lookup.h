@@ -1,4 +1,4 @@
-// Finding font files through fontconfig, for the text calls and the debug overlay.
+// Finding font files (fontconfig on Linux, the fonts folder on Windows), for the text calls and the debug overlay.
 #pragma once
 
 #include "kit/kit_internal.h"

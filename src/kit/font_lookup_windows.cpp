@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "kit/folders.h"
-#include "kit/text.h"
+#include "kit/font_lookup.h"
 
 namespace kit::detail {
 
