@@ -177,7 +177,7 @@ TEST_F(KitDrawing, HugeZoomIsClippedAndCheap)
     const std::uint32_t colours[4] = {red, green, blue, white};
     int h = make_picture("screen.png", 640, 480, true,
                          [&](int x, int y) { return opaque(colours[(y >= 240) * 2 + (x >= 320)]); });
-    DrawGraph(0, 0, h, FALSE);  // pictures are decoded on first use; time only the zoom
+    DrawGraph(0, 0, h, TRUE);  // each form is decoded on first use: warm the one the zoom draws, time only the zoom
     auto start = std::chrono::steady_clock::now();
     DrawRotaGraphF(320.0f, 240.0f, 30.0, 0.0, h, TRUE, FALSE);
     std::uint32_t top_left = kit::screen_pixel(300, 220);

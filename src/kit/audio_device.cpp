@@ -29,14 +29,16 @@ void start_audio(bool open_device)
     wanted.freq = mix_rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 1024;
+    wanted.samples = 1024;  // 23 ms: short enough that a sound starts with its frame
     wanted.callback = fill;
     SDL_AudioSpec got{};
+    // No changes allowed: SDL converts to exactly this, so the callback's buffer is the one asked for.
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
     if (!device) {
         run_silent(SDL_GetError());
         return;
     }
+    kit::log("sound device: " + std::to_string(got.samples) + " frames a buffer at " + std::to_string(got.freq) + " Hz");
     SDL_PauseAudioDevice(device, 0);
 }
 

@@ -3,15 +3,20 @@
 // (only used on a 60 Hz display) may additionally hold a present back; on a
 // display a little slower than 60 Hz the deadlines fall behind and are
 // re-based, so vsync alone paces.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "kit/kit_internal.h"
 
 namespace {
 
 constexpr Uint64 frames_per_second = 60;
-constexpr double sleep_margin_seconds = 0.0015;  // SDL_Delay may oversleep; spin the rest
+// The sleep may overrun a little; the last stretch is waited out yielding the
+// core, which is cheap where a busy spin on the clock cost more than drawing.
+constexpr double sleep_margin_seconds = 0.0003;
 constexpr Uint64 late_frames_before_rebase = 3;
 
 Uint64 ticks_per_second = 1;
@@ -70,9 +75,9 @@ void wait_for_next_frame()
         return;
     }
     const double seconds_left = double(deadline - now) / double(ticks_per_second);
-    if (seconds_left > sleep_margin_seconds) SDL_Delay(Uint32((seconds_left - sleep_margin_seconds) * 1000.0));
-    while (SDL_GetPerformanceCounter() < deadline) {
-    }
+    if (seconds_left > sleep_margin_seconds)
+        std::this_thread::sleep_for(std::chrono::microseconds(std::int64_t((seconds_left - sleep_margin_seconds) * 1e6)));
+    while (SDL_GetPerformanceCounter() < deadline) std::this_thread::yield();
     note_frame_time();
 }
 

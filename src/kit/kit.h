@@ -153,6 +153,13 @@ window_size starting_window_size(int usable_width, int usable_height);
 // Whether the window fills the screen (F11 and Alt+Enter toggle it).
 bool window_fullscreen();
 
+// How the window shows its frames, chosen once when it opens: "renderer"
+// (SDL's renderer on a GPU), "surface" (the window's own pixels, where the
+// renderer would only be a software rasteriser) or "" without a window.
+std::string window_present_path();
+// Whether an OpenGL renderer name (GL_RENDERER) is a software rasteriser.
+bool is_software_rasteriser(const std::string& renderer_name);
+
 // DirectInput key code of an SDL scancode; 0 for keys without one.
 int dik_from_scancode(int sdl_scancode);
 

@@ -67,6 +67,16 @@ bool window_paused();
 void handle_window_event(const SDL_Event& event);
 void toggle_fullscreen();
 
+// How the window shows frames: TORLUNE_PRESENT=surface or =renderer forces a
+// way (for tests and odd drivers); otherwise the kit chooses once at start.
+enum class present_wish { best, surface, renderer };
+present_wish wished_present_path();
+bool machine_may_have_gpu();  // false when the platform can tell no GPU is reachable
+// Copies the back screen into the window's own surface, scaled and centred;
+// `whole_window` also repaints the bars. False when the window has no surface.
+bool show_on_window_surface(SDL_Window* window, SDL_Surface* screen, bool whole_window);
+void forget_window_surface();
+
 // Frame pacing at 60 per second.
 void start_pacing();
 void restart_pacing();
@@ -78,8 +88,7 @@ void stop_audio();
 void pause_audio(bool paused);
 void release_sounds();
 void clear_sound_events();
-void finish_background_decoding();
-void drain_decoder_messages();
+void drain_decoder_messages();  // logs what went wrong on the audio thread
 
 // Input.
 void handle_key_event(const SDL_KeyboardEvent& event);
@@ -102,6 +111,9 @@ void clear_quit_request();
 
 // The windowed game's log file (in the player's own folders), or empty.
 std::filesystem::path log_file_path();
+
+// Where the C library allows it, large blocks return to the system when freed.
+void release_large_blocks_at_once();
 
 // Turns the game's Windows-style names ("media\se\x.wav") into paths here.
 std::string local_path(const char* file);

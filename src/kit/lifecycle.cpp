@@ -89,6 +89,7 @@ int DxLib_Init()
     using namespace kit::detail;
     if (kit_started) return 0;
     kit_started = true;
+    release_large_blocks_at_once();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     install_stop_signals();
     clear_quit_request();
@@ -112,7 +113,6 @@ int DxLib_End()
 {
     using namespace kit::detail;
     if (!kit_started) return 0;
-    finish_background_decoding();
     release_sounds();
     stop_audio();
     release_text();

@@ -74,19 +74,30 @@ SDL_Surface* decode(SDL_RWops* source, bool& has_alpha, std::string& error)
     return converted;
 }
 
+// The PNG checksum, eight bytes a step (slicing by eight): checking every
+// picture at load is then a small part of start-up.
 std::uint32_t crc32_of(const unsigned char* data, std::size_t size)
 {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
+    static const auto tables = [] {
+        std::array<std::array<std::uint32_t, 256>, 8> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
+            t[0][n] = c;
         }
+        for (std::uint32_t n = 0; n < 256; ++n)
+            for (std::size_t k = 1; k < 8; ++k) t[k][n] = t[0][t[k - 1][n] & 0xff] ^ (t[k - 1][n] >> 8);
         return t;
     }();
     std::uint32_t c = 0xffffffffu;
-    for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        const std::uint32_t low = c ^ (std::uint32_t(data[i]) | std::uint32_t(data[i + 1]) << 8 |
+                                       std::uint32_t(data[i + 2]) << 16 | std::uint32_t(data[i + 3]) << 24);
+        c = tables[7][low & 0xff] ^ tables[6][(low >> 8) & 0xff] ^ tables[5][(low >> 16) & 0xff] ^ tables[4][low >> 24] ^
+            tables[3][data[i + 4]] ^ tables[2][data[i + 5]] ^ tables[1][data[i + 6]] ^ tables[0][data[i + 7]];
+    }
+    for (; i < size; ++i) c = tables[0][(c ^ data[i]) & 0xff] ^ (c >> 8);
     return c ^ 0xffffffffu;
 }
 
@@ -215,24 +226,31 @@ Uint32 shaped_pixel(Uint32 argb, bool transparent, bool has_alpha)
     return (argb & 0xffffffu) == 0 ? 0u : (argb | 0xff000000u);
 }
 
+// The form is written straight into its texture: no third copy of a large picture, even for a moment.
 SDL_Texture* make_form(sheet& source, bool transparent, bool mirrored)
 {
     SDL_Surface* pixels = pixels_of(source);
     if (!pixels) return nullptr;
-    SDL_Surface* form = SDL_CreateRGBSurfaceWithFormat(0, pixels->w, pixels->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!form) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(kit::detail::screen_renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    void* into = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &into, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
     for (int y = 0; y < pixels->h; ++y) {
         const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(form->pixels) + y * form->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into) + y * pitch);
         for (int x = 0; x < pixels->w; ++x) {
             int from = mirrored ? pixels->w - 1 - x : x;
             out[x] = shaped_pixel(in[from], transparent, source.has_alpha);
         }
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(kit::detail::screen_renderer(), form);
-    SDL_FreeSurface(form);
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // The form holds the picture now; another form decodes the file again.
-    if (texture && !source.png.empty()) {
+    if (!source.png.empty()) {
         SDL_FreeSurface(source.pixels);
         source.pixels = nullptr;
     }

@@ -1,12 +1,10 @@
-// Decoding WAV and MP3 files into the mixer's format.
+// Decoding WAV files whole into the mixer's format.
 #include "kit/sound_decoding.h"
 
 #include <SDL.h>
-#include <mpg123.h>
 
 #include <cstring>
 #include <fstream>
-#include <mutex>
 
 #include "kit/kit_internal.h"
 
@@ -50,81 +48,15 @@ bool decode_wav(const std::string& path, pcm& out, std::string& error)
     return ok;
 }
 
-struct mp3_reader {
-    mpg123_handle* handle = nullptr;
-    ~mp3_reader()
-    {
-        if (!handle) return;
-        mpg123_close(handle);
-        mpg123_delete(handle);
-    }
-};
+}  // namespace
 
-// Every rate libmpg123 knows, always as signed 16-bit: one format to convert from.
-void accept_16_bit_output(mpg123_handle* handle)
-{
-    mpg123_format_none(handle);
-    const long* rates = nullptr;
-    std::size_t count = 0;
-    mpg123_rates(&rates, &count);
-    for (std::size_t i = 0; i < count; ++i) mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-}
-
-bool decode_mp3(const std::string& path, pcm& out, std::string& error, const std::atomic<bool>* cancel)
-{
-    static std::once_flag library_ready;
-    std::call_once(library_ready, [] { mpg123_init(); });
-    int status = MPG123_OK;
-    mp3_reader reader;
-    reader.handle = mpg123_new(nullptr, &status);
-    if (!reader.handle) {
-        error = mpg123_plain_strerror(status);
-        return false;
-    }
-    mpg123_param(reader.handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-    accept_16_bit_output(reader.handle);
-    long rate = 0;
-    int channels = 0, encoding = 0;
-    if (mpg123_open(reader.handle, path.c_str()) != MPG123_OK ||
-        mpg123_getformat(reader.handle, &rate, &channels, &encoding) != MPG123_OK) {
-        error = mpg123_strerror(reader.handle);
-        return false;
-    }
-    std::vector<unsigned char> raw;
-    unsigned char block[1 << 16];
-    for (;;) {
-        if (cancel && cancel->load()) {
-            error = "decoding stopped";
-            return false;
-        }
-        std::size_t got = 0;
-        status = mpg123_read(reader.handle, block, sizeof block, &got);
-        raw.insert(raw.end(), block, block + got);
-        if (status == MPG123_DONE) break;
-        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
-            error = mpg123_strerror(reader.handle);
-            return false;
-        }
-    }
-    if (raw.empty()) {
-        error = "no MPEG audio in the file";
-        return false;
-    }
-    return convert(raw.data(), raw.size(), AUDIO_S16SYS, channels, int(rate), out, error);
-}
-
-bool is_riff(const std::string& path)
+bool is_wav_file(const std::string& path)
 {
     char magic[4] = {};
     std::ifstream(path, std::ios::binary).read(magic, 4);
     return std::memcmp(magic, "RIFF", 4) == 0;
 }
 
-}  // namespace
-
-bool decode_sound_file(const std::string& path, pcm& out, std::string& error, const std::atomic<bool>* cancel)
-{
-    return is_riff(path) ? decode_wav(path, out, error) : decode_mp3(path, out, error, cancel);
-}
+bool decode_sound_file(const std::string& path, pcm& out, std::string& error) { return decode_wav(path, out, error); }
 
 }  // namespace kit::detail

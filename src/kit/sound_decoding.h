@@ -1,7 +1,6 @@
 // Sound files to samples the mixer can play directly.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,10 +13,10 @@ struct pcm {
     std::size_t frames() const { return samples.size() / 2; }
 };
 
-// WAV through SDL, MP3 through libmpg123 (gapless: exact sample counts, so a
-// loop joins without a gap). False with `error` set when the file is unusable;
-// `cancel`, when set by another thread, stops a long decode early.
-bool decode_sound_file(const std::string& path, pcm& out, std::string& error,
-                       const std::atomic<bool>* cancel = nullptr);
+// A WAV file through SDL (the short effects, held decoded). False with
+// `error` set when the file is unusable.
+bool decode_sound_file(const std::string& path, pcm& out, std::string& error);
+// Whether the file is a RIFF WAV; anything else is taken for MP3 and streamed.
+bool is_wav_file(const std::string& path);
 
 }  // namespace kit::detail

@@ -2,9 +2,9 @@
 // for the frame, which is how headless runs and tests hear the game.
 #include <fstream>
 
-#include "kit/background_decoding.h"
 #include "kit/kit_internal.h"
 #include "kit/mixer.h"
+#include "kit/sound_stream.h"
 
 namespace {
 
@@ -20,21 +20,20 @@ int index_of(int handle)
     return int(index);
 }
 
-bool is_mp3_name(const std::string& path)
-{
-    return path.size() >= 4 && (path.compare(path.size() - 4, 4, ".mp3") == 0 || path.compare(path.size() - 4, 4, ".MP3") == 0);
-}
-
-// Headless runs decode at once so they repeat exactly; a windowed game decodes
-// its music in the background and its short effects straight away.
+// Effects (WAV) are held decoded; music (MP3) is only checked here and read
+// from its file while it plays, so no track takes memory while it is silent.
 bool load_samples(int sound, const std::string& path)
 {
-    if (!kit::headless() && is_mp3_name(path)) {
-        decode_in_background(sound, path);
+    std::string error;
+    if (!is_wav_file(path)) {
+        if (!check_sound_stream(path, error)) {
+            kit::log("cannot load sound " + path + ": " + error);
+            return false;
+        }
+        mixer_set_stream_file(sound, path);
         return true;
     }
     auto samples = std::make_shared<pcm>();
-    std::string error;
     if (!decode_sound_file(path, *samples, error)) {
         kit::log("cannot load sound " + path + ": " + error);
         return false;

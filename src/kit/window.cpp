@@ -35,8 +35,60 @@ SDL_Renderer* make_renderer(bool vsync)
     return made ? made : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-void show(SDL_Surface* screen, bool paced)
+// What draws for an OpenGL renderer (whose context is current once it is made).
+std::string gl_renderer_name()
 {
+    using get_string = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int gl_renderer = 0x1F01;
+    auto get = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(gl_renderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Why SDL's renderer is not worth it here, or "" when it runs on a GPU.
+std::string software_reason(SDL_Renderer* made)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(made, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED))
+        return "no accelerated renderer";
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return "";
+    const std::string drawer = gl_renderer_name();
+    return kit::is_software_rasteriser(drawer) ? "OpenGL is the software rasteriser " + drawer : "";
+}
+
+// The renderer where a GPU draws; nullptr (with the reason) where the window's surface does better.
+SDL_Renderer* renderer_worth_using(bool vsync, std::string& reason)
+{
+    using kit::detail::present_wish;
+    const present_wish wish = kit::detail::wished_present_path();
+    if (wish == present_wish::renderer) return make_renderer(vsync);
+    if (wish == present_wish::surface) {
+        reason = "asked for by TORLUNE_PRESENT";
+        return nullptr;
+    }
+    if (!kit::detail::machine_may_have_gpu()) {
+        reason = "no GPU device";
+        return nullptr;
+    }
+    SDL_Renderer* made = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!made) {
+        reason = "no accelerated renderer";
+        return nullptr;
+    }
+    reason = software_reason(made);
+    if (reason.empty()) return made;
+    SDL_DestroyRenderer(made);
+    return nullptr;
+}
+
+void show(SDL_Surface* screen, bool paced, bool whole_window)
+{
+    if (!renderer) {
+        if (paced) kit::detail::wait_for_next_frame();
+        kit::detail::show_on_window_surface(window, screen, whole_window);
+        return;
+    }
     SDL_UpdateTexture(picture, nullptr, screen->pixels, screen->pitch);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);  // the drawable: HiDPI pixels
@@ -62,14 +114,28 @@ bool open_window()
     window = SDL_CreateWindow(settings().caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) return false;
     const bool vsync = display_runs_at_60_hz();
-    renderer = make_renderer(vsync);
-    if (renderer)
+    std::string reason;
+    renderer = renderer_worth_using(vsync, reason);
+    if (renderer) {
         picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
-    if (!picture) {
-        close_window();
-        return false;
+        if (!picture) {
+            close_window();
+            return false;
+        }
+        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        kit::log(std::string("the window shows its frames through SDL's ") + (info.name ? info.name : "") + " renderer");
+    } else {
+        // SDL would otherwise put the window's surface on an OpenGL texture again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        forget_window_surface();
+        if (!SDL_GetWindowSurface(window)) {
+            close_window();
+            return false;
+        }
+        kit::log("the window shows its frames through its own surface (" + reason + ")");
     }
-    SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
     minimised = false;
     focused = true;
     start_pacing();
@@ -84,11 +150,12 @@ void close_window()
     picture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    forget_window_surface();
 }
 
 void present_window(SDL_Surface* screen)
 {
-    if (window && screen) show(screen, true);
+    if (window && screen) show(screen, true, false);
 }
 
 bool window_paused() { return window && (minimised || !focused); }
@@ -113,7 +180,7 @@ void handle_window_event(const SDL_Event& event)
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Paused games still repaint their last frame when uncovered or resized.
-        if (window && screen_surface()) show(screen_surface(), false);
+        if (window && screen_surface()) show(screen_surface(), false, true);
         break;
     default:
         break;
@@ -132,5 +199,7 @@ void toggle_fullscreen()
 namespace kit {
 
 bool window_fullscreen() { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+std::string window_present_path() { return !window ? "" : renderer ? "renderer" : "surface"; }
 
 }  // namespace kit

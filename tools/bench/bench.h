@@ -23,6 +23,7 @@ struct child_run {
     double first_frame_ms = -1;  // process start to the first shown frame
     double first_frame_cpu_ms = 0;  // the main thread's CPU time until then
     double peak_rss_mb = 0;
+    double cpu_ms = 0;  // the whole process, every thread
     std::string problem;
 };
 
@@ -30,3 +31,22 @@ struct child_run {
 // quit (SIGTERM) as soon as it reports its first frame.
 child_run run_child(const std::string& program, const std::vector<std::string>& arguments,
                     bool stop_at_first_frame);
+
+// The real game in a window for a minute on the title, then pressed on into
+// the first stage: what a player's machine spends on it.
+struct window_run {
+    bool ok = false;
+    std::string problem;
+    std::string present_path;       // as the kit logged it
+    int audio_buffer_frames = 0;    // 0 when no sound device opened
+    double first_frame_ms = -1;
+    double cpu_per_frame_ms = 0;    // the whole process over the title minute
+    std::vector<double> intervals_ms;  // between paced frames over that minute
+    double peak_rss_mb = 0;         // from start through the title into the first stage
+};
+
+// Needs an X display (DISPLAY) and xdotool for the presses.
+window_run measure_window(const std::string& game, int seconds);
+
+// A histogram of frame intervals as a PNG picture; false when it cannot be written.
+bool write_interval_histogram(const std::vector<double>& intervals_ms, const std::string& path);

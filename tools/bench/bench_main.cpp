@@ -1,10 +1,14 @@
 // torlune-bench: prints, as median and worst of several runs, the CPU cost of
 // a calm stage frame and of the heaviest frame, the time from process start
-// to the first shown frame, and the peak resident memory of a full run.
-//   usage: torlune-bench [--runs N] [--script FILE]
+// to the first shown frame, and the peak resident memory of a full run; then
+// the table of goals, headless beside a real window (a minute on the title,
+// then pressed on into stage 1), and a histogram of the window's frame intervals.
+//   usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--histogram FILE.png]
 // The full run is the recorded whole game (tests/replays) unless a script is given.
-// It runs from the game folder it was built into; the windowed game is timed
-// in a real window when there is a display, else on SDL's offscreen driver.
+// It runs from the game folder it was built into; the window needs an X display
+// (xvfb-run torlune-bench) and xdotool, else the window's figures are left out.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +23,16 @@
 namespace {
 
 constexpr double heavy_goal_ms = 2.0;
-constexpr double first_frame_goal_ms = 300.0;
-constexpr double peak_memory_goal_mb = 150.0;
+constexpr double window_frame_cpu_goal_ms = 1.5;
+constexpr double whole_game_memory_goal_mb = 48.0;
+constexpr double window_memory_goal_mb = 96.0;
+constexpr double runner_first_frame_goal_ms = 100.0;
+constexpr double window_first_frame_goal_ms = 200.0;
+constexpr double frame_ms = 1000.0 / 60.0;
+constexpr double pacing_band_ms = 2.0;
+constexpr double longest_frame_goal_ms = 33.0;
+constexpr int audio_buffer_goal_frames = 1024;
+constexpr int title_frames = 3600;  // the headless minute on the title, to match the window's
 
 std::string load_average()
 {
@@ -52,7 +64,7 @@ std::string write_temporary(const std::string& text)
 
 int usage()
 {
-    std::fputs("usage: torlune-bench [--runs N] [--script FILE]\n", stderr);
+    std::fputs("usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--histogram FILE.png]\n", stderr);
     return 2;
 }
 
@@ -61,7 +73,9 @@ int usage()
 int main(int argc, char** argv)
 {
     int runs = 7;
+    int window_seconds = 60;
     std::string script;
+    std::string histogram = (std::filesystem::path(TORLUNE_SOURCE_DIR) / "docs" / "frame-intervals.png").string();
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (option == "--runs" && i + 1 < argc) {
@@ -69,6 +83,11 @@ int main(int argc, char** argv)
             if (runs < 1) return usage();
         } else if (option == "--script" && i + 1 < argc) {
             script = std::filesystem::absolute(argv[++i]).string();
+        } else if (option == "--window-seconds" && i + 1 < argc) {
+            window_seconds = std::atoi(argv[++i]);
+            if (window_seconds < 1) return usage();
+        } else if (option == "--histogram" && i + 1 < argc) {
+            histogram = std::filesystem::absolute(argv[++i]).string();
         } else {
             return usage();
         }
@@ -85,6 +104,7 @@ int main(int argc, char** argv)
                 std::thread::hardware_concurrency(), load_average().c_str());
 
     std::vector<double> first_frame, window_first_frame, peak_memory, first_frame_cpu, window_first_frame_cpu;
+    std::vector<double> one_frame_cpu, title_frame_cpu, stage_one_memory;
     // A full run is the recorded whole game when the sources are at hand.
     std::string temporary;
     std::vector<std::string> full_run_seed;
@@ -103,6 +123,7 @@ int main(int argc, char** argv)
         }
         first_frame.push_back(start.first_frame_ms);
         first_frame_cpu.push_back(start.first_frame_cpu_ms);
+        one_frame_cpu.push_back(start.cpu_ms);
         if (std::filesystem::exists(windowed)) {
             child_run shown = run_child(windowed, {}, true);
             if (shown.ok) {
@@ -121,6 +142,19 @@ int main(int argc, char** argv)
         peak_memory.push_back(full.peak_rss_mb);
     }
     if (!temporary.empty()) std::filesystem::remove(temporary);
+    // Headless counterparts of the window's figures: a minute of title frames, and title to stage 1.
+    const std::string to_stage_one = write_temporary(default_full_run_script());
+    for (int run = 0; run < std::min(runs, 3); ++run) {
+        child_run title = run_child(runner, {"--frames", std::to_string(title_frames), "--dir", folder.string()}, false);
+        if (title.ok) title_frame_cpu.push_back((title.cpu_ms - summarise(one_frame_cpu).median) / (title_frames - 1));
+        child_run stage = run_child(runner, {"--input", to_stage_one, "--dir", folder.string()}, false);
+        if (stage.ok) stage_one_memory.push_back(stage.peak_rss_mb);
+    }
+    std::filesystem::remove(to_stage_one);
+    std::printf("window: %d s on the title, then into stage 1...\n", window_seconds);
+    std::fflush(stdout);
+    window_run shown_window = std::filesystem::exists(windowed) ? measure_window(windowed, window_seconds) : window_run{};
+    if (!shown_window.ok) std::fprintf(stderr, "torlune-bench: no window figures: %s\n", shown_window.problem.c_str());
 
     frame_costs costs = measure_frame_costs(runs);
     std::printf("\n");
@@ -136,10 +170,42 @@ int main(int argc, char** argv)
     print_figures("start to first frame (runner)", first_frame, "ms", 0);
     print_figures("  main thread CPU until then", first_frame_cpu, "ms", 0);
     if (!window_first_frame.empty()) {
-        print_figures("start to first frame (window)", window_first_frame, "ms", first_frame_goal_ms);
+        print_figures("start to first frame (window)", window_first_frame, "ms", window_first_frame_goal_ms);
         print_figures("  main thread CPU until then", window_first_frame_cpu, "ms", 0);
     }
-    print_figures("peak resident memory, full run", peak_memory, "MB", peak_memory_goal_mb);
+    print_figures("peak resident memory, full run", peak_memory, "MB", whole_game_memory_goal_mb);
+
+    goal_table table;
+    const double window_first = summarise(window_first_frame).median;
+    table.add("CPU per shown frame, 2x window (title)", summarise(title_frame_cpu).median, shown_window.cpu_per_frame_ms,
+              "ms", "<= 1.5 ms", shown_window.ok && shown_window.cpu_per_frame_ms <= window_frame_cpu_goal_ms);
+    table.add("peak memory, whole game", summarise(peak_memory).median, -1, "MB", "<= 48 MB",
+              summarise(peak_memory).median <= whole_game_memory_goal_mb);
+    table.add("peak memory, title to stage 1", summarise(stage_one_memory).median, shown_window.peak_rss_mb, "MB",
+              "<= 96 MB", shown_window.ok && shown_window.peak_rss_mb <= window_memory_goal_mb);
+    // Start-up on the main thread's CPU clock: wall-clock time on a loaded machine mostly measures the others.
+    const double runner_cpu = summarise(first_frame_cpu).median, window_cpu = summarise(window_first_frame_cpu).median;
+    table.add("start to first frame, runner (main-thread CPU)", runner_cpu, -1, "ms", "<= 100 ms",
+              runner_cpu <= runner_first_frame_goal_ms);
+    table.add("start to first frame, window (main-thread CPU)", runner_cpu, window_first_frame_cpu.empty() ? -1 : window_cpu,
+              "ms", "<= 200 ms", !window_first_frame_cpu.empty() && window_cpu <= window_first_frame_goal_ms);
+    table.add("start to first frame, wall clock", summarise(first_frame).median, window_first_frame.empty() ? -1 : window_first,
+              "ms", "", true);
+    const interval_summary paced = summarise_intervals(shown_window.intervals_ms);
+    table.add_text("frame intervals, window: median", paced.text(paced.median), "", true);
+    table.add_text("frame intervals, window: 1st / 99th percentile", paced.text(paced.p1) + " / " + paced.text(paced.p99),
+                   "16.7 +/- 2 ms", paced.count > 0 && std::abs(paced.p99 - frame_ms) <= pacing_band_ms &&
+                                        std::abs(paced.p1 - frame_ms) <= pacing_band_ms);
+    table.add_text("frame intervals, window: longest", paced.text(paced.longest) + " (" + std::to_string(paced.over_goal) + " over 33 ms)",
+                   "none over 33 ms", paced.count > 0 && paced.longest <= longest_frame_goal_ms);
+    table.add_text("audio output buffer", std::to_string(shown_window.audio_buffer_frames) + " frames at 44.1 kHz",
+                   "<= 1024", shown_window.audio_buffer_frames > 0 && shown_window.audio_buffer_frames <= audio_buffer_goal_frames);
+    std::printf("\nwindow shows its frames through %s\n", shown_window.present_path.empty() ? "(unknown)" : shown_window.present_path.c_str());
+    table.print();
+    if (!shown_window.intervals_ms.empty()) {
+        if (write_interval_histogram(shown_window.intervals_ms, histogram)) std::printf("frame-interval histogram: %s\n", histogram.c_str());
+        else std::fprintf(stderr, "torlune-bench: cannot write %s\n", histogram.c_str());
+    }
     std::printf("load average after: %s\n", load_average().c_str());
     return 0;
 }

@@ -95,6 +95,8 @@ child_run run_child(const std::string& program, const std::vector<std::string>& 
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     result.peak_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    result.cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     const bool exited_well = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const bool stopped_as_asked = stop_at_first_frame && result.first_frame_ms >= 0 &&
                                   (exited_well || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM));

@@ -1,8 +1,9 @@
 // torlune-soak: plays the whole game headless for many frames of seeded random
 // input and checks that every scene came round and that resident memory stayed
 // flat once the first round through the game was over. (The kit makes each
-// picture's drawable form the first time it is drawn, so the first visit to
-// every scene adds memory once; after that nothing may grow.)
+// picture's drawable form the first time it is drawn and lets large ones go
+// when unseen, so memory rises and falls with the scenes; after the first
+// round nothing may rise above what that round reached.)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,8 +39,8 @@ const char* const usage =
     "                    [--dir GAME_FOLDER] [--not-every-scene] [--report-every FRAMES]\n"
     "Plays N frames (default 200000) of seeded random input headless; the director helps\n"
     "a stage to its end after FRAMES of play (default 2400). Fails when a scene never\n"
-    "came round or resident memory grew more than KB (default 8192) after the first\n"
-    "ending (the first round through every scene).\n";
+    "came round or resident memory rose more than KB (default 8192) above the most it\n"
+    "reached in the first round through every scene (up to the first ending).\n";
 
 bool read_number(const char* text, long long low, long long& value)
 {
@@ -79,11 +80,14 @@ bool parse(int argc, char** argv, soak_options& options)
 }
 
 // Resident memory after the first stage, after the first round (back on the
-// title after the ending), and the most seen after that round.
+// title after the ending), the most seen in that round (a stage's large
+// pictures are held while it plays and let go on the title, so the round's
+// high point, not its calm end, is what a leak would pass) and the most seen after it.
 struct memory_watch {
     std::int64_t at_start = -1;
     std::int64_t after_first_stage = -1;
     std::int64_t after_first_round = -1;
+    std::int64_t peak_in_first_round = -1;
     std::int64_t peak_after = -1;
     std::int64_t at_end = -1;
 
@@ -93,10 +97,14 @@ struct memory_watch {
         if (at_start < 0) at_start = now;
         at_end = now;
         if (first_stage_over && after_first_stage < 0) after_first_stage = now;
-        if (!first_round_over) return;
+        if (!first_round_over) {
+            if (first_stage_over) peak_in_first_round = std::max(peak_in_first_round, now);
+            return;
+        }
         if (after_first_round < 0) after_first_round = now;
         peak_after = std::max(peak_after, now);
     }
+    std::int64_t baseline() const { return std::max(after_first_round, peak_in_first_round); }
 };
 
 }  // namespace
@@ -155,11 +163,11 @@ int main(int argc, char** argv)
                     static_cast<long long>(counts.frames_in[s]));
         if (counts.entered[s] == 0) never.push_back(scene_names[s]);
     }
-    std::printf("resident KB: start %lld, after the first stage %lld, after the first round %lld, "
+    std::printf("resident KB: start %lld, after the first stage %lld, most in the first round %lld, after it %lld, "
                 "most after it %lld, end %lld\n",
                 static_cast<long long>(memory.at_start), static_cast<long long>(memory.after_first_stage),
-                static_cast<long long>(memory.after_first_round), static_cast<long long>(memory.peak_after),
-                static_cast<long long>(memory.at_end));
+                static_cast<long long>(memory.peak_in_first_round), static_cast<long long>(memory.after_first_round),
+                static_cast<long long>(memory.peak_after), static_cast<long long>(memory.at_end));
 
     int failures = 0;
     if (status != 0) {
@@ -177,9 +185,9 @@ int main(int argc, char** argv)
             ++failures;
         }
     }
-    if (memory.after_first_round >= 0 && memory.peak_after - memory.after_first_round > options.max_growth_kb) {
-        std::fprintf(stderr, "torlune-soak: resident memory grew by %lld KB after the first round (bound %lld KB)\n",
-                     static_cast<long long>(memory.peak_after - memory.after_first_round),
+    if (memory.after_first_round >= 0 && memory.peak_after - memory.baseline() > options.max_growth_kb) {
+        std::fprintf(stderr, "torlune-soak: resident memory grew by %lld KB over the first round's (bound %lld KB)\n",
+                     static_cast<long long>(memory.peak_after - memory.baseline()),
                      static_cast<long long>(options.max_growth_kb));
         ++failures;
     }
