@@ -40,16 +40,20 @@ TEST(EnemyMedia, LoadingFillsTheKindsAndSplitsTheSheets)
             EXPECT_EQ(enemy_anims[k][a].size(), pictures[k][a]) << "kind " << k << " anim " << a;
         }
     }
-    struct row { float width, height; int life, contact; };
-    const row rows[enemy_kind_count] = {{64, 64, 100, 4}, {64, 64, 100, 3}, {64, 64, 50, 1},
-                                        {64, 64, 200, 4}, {64, 64, 150, 1}, {128, 128, 2000, 7},
-                                        {32, 32, 50, 1}};
-    for (int k = 0; k < enemy_kind_count; ++k) {
-        EXPECT_EQ(enemy_kinds[k].width, rows[k].width);
-        EXPECT_EQ(enemy_kinds[k].height, rows[k].height);
-        EXPECT_EQ(enemy_kinds[k].life, rows[k].life);
-        EXPECT_EQ(enemy_kinds[k].contact_damage, rows[k].contact);
-    }
+}
+
+// What no behaviour test pins down: the lives of the fugu, the mushroom and
+// the flower, and every contact damage. The sizes are checked by placement
+// (a map cell, the spider's corner, the brood's launch), the other lives by
+// kills: the potato's by shots, the bee's by damage, the spider's and the
+// brood's where they are made.
+TEST(EnemyTable, HoldsTheLivesAndContactDamagesNoOtherTestSees)
+{
+    EXPECT_EQ(enemy_kinds[fugu_kind].life, 100);
+    EXPECT_EQ(enemy_kinds[kinoko_kind].life, 200);
+    EXPECT_EQ(enemy_kinds[flower_kind].life, 150);
+    const int contact[enemy_kind_count] = {4, 3, 1, 4, 1, 7, 1};
+    for (int k = 0; k < enemy_kind_count; ++k) EXPECT_EQ(enemy_kinds[k].contact_damage, contact[k]) << "kind " << k;
 }
 
 TEST(EnemyMedia, MapCellsMakeTheirKindsWithTheBoxOnTheCell)
@@ -81,7 +85,7 @@ TEST(EnemyDeath, AHitToExactlyZeroKillsAndTheBodyBlinksForSixtyFrames)
 {
     enemy_arena arena;
     red_kind pictures(bee_kind, 64);
-    enemy& bee_body = arena.add<enemy>(2, 200.0f, 200.0f);
+    enemy& bee_body = arena.add<enemy>(bee_kind, 200.0f, 200.0f);
     bee_body.damage(30);
     arena.frame();
     EXPECT_EQ(bee_body.death_timer, -1);
@@ -106,7 +110,7 @@ TEST(EnemyDeath, ALivingEnemyIsDrawnEveryFrameAndItsClockRuns)
 {
     enemy_arena arena;
     red_kind pictures(bee_kind, 64);
-    enemy& e = arena.add<enemy>(2, 200.0f, 200.0f);
+    enemy& e = arena.add<enemy>(bee_kind, 200.0f, 200.0f);
     for (int frame = 0; frame < 4; ++frame) {
         ClearDrawScreen();
         arena.frame();

@@ -134,7 +134,7 @@ TEST(FaultsStageFiles, BadFilesAreRefusedAndTheGameStaysOnTheChoice)
         {"garbage ending in commas", garbage_lines(3000) + "\n,,,,", "line 31 holds no value"},
         {"a map cut short after a comma", good_rows + ",", "line 31 holds no value"},
     };
-    for (int entry = 1; entry <= 3; ++entry) {
+    for (int entry = first_stage_entry; entry <= boss_entry; ++entry) {
         for (const refused_file& c : cases) {
             SCOPED_TRACE(testing::Message() << "entry " << entry << ", " << c.what);
             working_folder folder("refused-" + std::to_string(entry) + "-" + std::to_string(&c - cases));

@@ -120,11 +120,27 @@ TEST_P(SoundEffect, IsAShortLoudUnclippedWav) {
 INSTANTIATE_TEST_SUITE_P(Generated, SoundEffect, ::testing::ValuesIn(effects),
                          [](const auto& info) { return std::string(info.param); });
 
+// The energy of the difference of two sounds, sample by sample (the shorter
+// one padded with silence), over the energy of both: 0 for the same sound, 1
+// for sounds that have nothing in common, 2 for one the negative of the other.
+double relative_difference(const std::vector<short>& a, const std::vector<short>& b) {
+    double difference = 0.0, energy = 0.0;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const double x = i < a.size() ? a[i] : 0.0, y = i < b.size() ? b[i] : 0.0;
+        difference += (x - y) * (x - y);
+        energy += x * x + y * y;
+    }
+    return energy > 0.0 ? difference / energy : 0.0;
+}
+
 TEST(SoundEffects, AreDistinctFromEachOther) {
     std::vector<std::vector<short>> all;
     for (const char* name : effects) all.push_back(read_wav(media(std::string("se/") + name + ".wav")).samples);
+    // Different sounds share little: more than half their energy stays in the
+    // difference (the closest pair keeps 94 %).
     for (size_t a = 0; a < all.size(); ++a)
-        for (size_t b = a + 1; b < all.size(); ++b) EXPECT_NE(all[a], all[b]) << effects[a] << " and " << effects[b];
+        for (size_t b = a + 1; b < all.size(); ++b)
+            EXPECT_GT(relative_difference(all[a], all[b]), 0.5) << effects[a] << " and " << effects[b];
 }
 
 struct TrackCase {

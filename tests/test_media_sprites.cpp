@@ -84,14 +84,35 @@ const cell_grid& grid_of(const std::string& file) {
     throw std::runtime_error("no grid for " + file);
 }
 
-bool cells_equal(const picture& p, const cell_grid& g, int a, int b) {
+// Two pixels look different when a colour channel or the opacity differs by
+// more than a tenth of its range.
+constexpr int visible_step = 26;
+
+bool looks_different(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
+        if (std::abs(ca - cb) > visible_step) return true;
+    }
+    return false;
+}
+
+// How many pixels of cell a look different from the same pixel of cell b.
+int pixels_apart(const picture& p, const cell_grid& g, int a, int b) {
+    int apart = 0;
     for (int y = 0; y < g.cell_h; ++y)
         for (int x = 0; x < g.cell_w; ++x) {
             int ax = (a % g.across) * g.cell_w + x, ay = (a / g.across) * g.cell_h + y;
             int bx = (b % g.across) * g.cell_w + x, by = (b / g.across) * g.cell_h + y;
-            if (p.px[ay * p.w + ax] != p.px[by * p.w + bx]) return false;
+            apart += looks_different(p.px[ay * p.w + ax], p.px[by * p.w + bx]);
         }
-    return true;
+    return apart;
+}
+
+// Whole pictures of the same size.
+int pixels_apart(const picture& a, const picture& b) {
+    int apart = 0;
+    for (size_t i = 0; i < a.px.size() && i < b.px.size(); ++i) apart += looks_different(a.px[i], b.px[i]);
+    return apart;
 }
 
 int opaque_in_cell(const picture& p, const cell_grid& g, int n) {
@@ -132,15 +153,19 @@ TEST(MediaSprites, SinglePicturesHaveTheirSizes) {
     }
 }
 
+// A step of an animation moves something: at least 8 pixels change (the
+// smallest steps in the sheets change 16).
+constexpr int frame_moves = 8;
+
 TEST(MediaSprites, NeighbouringFramesDiffer) {
     for (const auto& a : animations) {
         const cell_grid& g = grid_of(a.file);
         picture p = load(a.file);
         ASSERT_EQ(p.w, g.cell_w * g.across) << a.file;
         for (int n = a.first; n < a.last; ++n)
-            EXPECT_FALSE(cells_equal(p, g, n, n + 1)) << a.file << " cells " << n << " and " << n + 1;
+            EXPECT_GE(pixels_apart(p, g, n, n + 1), frame_moves) << a.file << " cells " << n << " and " << n + 1;
         if (a.loops) {
-            EXPECT_FALSE(cells_equal(p, g, a.last, a.first)) << a.file << " loop seam";
+            EXPECT_GE(pixels_apart(p, g, a.last, a.first), frame_moves) << a.file << " loop seam";
         }
     }
 }
@@ -164,21 +189,28 @@ TEST(MediaSprites, CellsAreFiguresOnTransparency) {
     }
 }
 
+// Two parts differ in at least a tenth of their pixels (the closest pair: 17 %).
 TEST(MediaSprites, EveryPartLooksDifferent) {
     const cell_grid& g = grid_of("media/item/parts.png");
     picture p = load(g.file);
     ASSERT_EQ(p.w, 640);
     for (int a = 0; a < g.count; ++a)
-        for (int b = a + 1; b < g.count; ++b) EXPECT_FALSE(cells_equal(p, g, a, b)) << "parts " << a << " and " << b;
+        for (int b = a + 1; b < g.count; ++b)
+            EXPECT_GE(pixels_apart(p, g, a, b), g.cell_w * g.cell_h / 10) << "parts " << a << " and " << b;
 }
 
+// Two kinds of shot differ in at least half their pixels (the closest: 28 of 36).
 TEST(MediaSprites, BulletKindsLookDifferent) {
     const char* names[] = {"media/bullet/enemyBullet0.png", "media/bullet/enemyBullet1.png",
                            "media/bullet/enemyBullet2.png"};
     std::vector<picture> shots;
     for (const char* n : names) shots.push_back(load(n));
     for (size_t a = 0; a < shots.size(); ++a)
-        for (size_t b = a + 1; b < shots.size(); ++b) EXPECT_NE(shots[a].px, shots[b].px) << names[a] << " " << names[b];
+        for (size_t b = a + 1; b < shots.size(); ++b) {
+            ASSERT_EQ(shots[a].px.size(), shots[b].px.size()) << names[a] << " " << names[b];
+            EXPECT_GE(2 * pixels_apart(shots[a], shots[b]), static_cast<int>(shots[a].px.size()))
+                << names[a] << " " << names[b];
+        }
 }
 
 // The shot is turned by its flight angle, so its picture must point right (angle 0).

@@ -92,7 +92,7 @@ TEST(RunnerDump, OutsideAStageTheWorldAndStageAreNull)
 
 class plain_enemy : public enemy {
 public:
-    plain_enemy() : enemy(0, 100.25f, 200.5f) {}
+    plain_enemy() : enemy(potato_kind, 100.25f, 200.5f) {}
 };
 
 TEST(RunnerDump, TheWorldListsItsItemsEnemiesAndShots)

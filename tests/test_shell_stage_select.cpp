@@ -74,7 +74,7 @@ TEST(ShellStageSelect, StageThatCannotStartKeepsTheGameHere)
     game& g = stage_select_at(2, 3);
     parts_collected = 7;
     current_track = 0;
-    for (int entry = 1; entry <= 3; ++entry) {
+    for (int entry = first_stage_entry; entry <= boss_entry; ++entry) {
         SCOPED_TRACE(entry);
         select_cursor = entry;
         release_all();

@@ -45,7 +45,7 @@ game& fonts_ready()
 TEST(ShellText, CentredSmallTextHasItsTopEdgeAt292)
 {
     fonts_ready();
-    draw_text_centered(320, 300, GetColor(255, 255, 255), 1, prompt);
+    draw_text_centered(320, 300, GetColor(255, 255, 255), font_small, prompt);
     lit_box above = lit_pixels(200, 291);
     lit_box text = lit_pixels(292, 330);
     EXPECT_TRUE(above.empty());
@@ -63,10 +63,10 @@ TEST(ShellText, CentredSmallTextHasItsTopEdgeAt292)
 TEST(ShellText, LongerCountsMoveTheCentredTextLeft)
 {
     fonts_ready();
-    draw_text_centered(320, 240, GetColor(255, 255, 255), 1, "獲得したパーツ数：0");
+    draw_text_centered(320, 240, GetColor(255, 255, 255), font_small, "獲得したパーツ数：0");
     lit_box one_digit = lit_pixels(220, 260);
     ClearDrawScreen();
-    draw_text_centered(320, 240, GetColor(255, 255, 255), 1, "獲得したパーツ数：1234");
+    draw_text_centered(320, 240, GetColor(255, 255, 255), font_small, "獲得したパーツ数：1234");
     lit_box four_digits = lit_pixels(220, 260);
     ASSERT_FALSE(one_digit.empty());
     ASSERT_FALSE(four_digits.empty());
@@ -77,7 +77,7 @@ TEST(ShellText, LongerCountsMoveTheCentredTextLeft)
 TEST(ShellText, TopLeftTextStartsAtItsCorner)
 {
     fonts_ready();
-    draw_text(265, 241, GetColor(255, 255, 0), 1, "取得したパーツ数：0");
+    draw_text(265, 241, GetColor(255, 255, 0), font_small, "取得したパーツ数：0");
     lit_box text = lit_pixels(0, 479);
     ASSERT_FALSE(text.empty());
     EXPECT_GE(text.left, 265);
@@ -118,7 +118,7 @@ TEST(ShellText, GlyphTextIsCentredCellByCellAndSkipsWideBytes)
     glyph_images['A'] = LoadGraph(write_solid_bmp("glyph/a.bmp", 32, 48, 0xffffff).c_str(), FALSE);
     ASSERT_GT(glyph_images['A'], 0);
     // Three cells wide: from 320 - 48 = 272, the middle byte has no glyph.
-    draw_text_centered(320, 240, GetColor(255, 255, 255), 2, "A\xc3" "A");
+    draw_text_centered(320, 240, GetColor(255, 255, 255), font_glyphs, "A\xc3" "A");
     glyph_images['A'] = saved;
     lit_box text = lit_pixels(0, 479);
     EXPECT_EQ(text.left, 272);
@@ -134,7 +134,7 @@ TEST(ShellText, GlyphTintIsUndoneAfterTheText)
     fonts_ready();
     int saved = glyph_images['B'];
     glyph_images['B'] = LoadGraph(write_solid_bmp("glyph/b.bmp", 32, 48, 0xffffff).c_str(), FALSE);
-    draw_text(0, 0, GetColor(255, 0, 0), 2, "B");
+    draw_text(0, 0, GetColor(255, 0, 0), font_glyphs, "B");
     glyph_images['B'] = saved;
     EXPECT_EQ(kit::screen_pixel(10, 10), 0xff0000u);
     DrawBox(100, 100, 200, 200, GetColor(255, 255, 255), TRUE);
@@ -151,10 +151,10 @@ TEST(ShellText, PercentSignsReachTheScreenAsTheyAre)
     for (const sign_case c : {sign_case{"50%", "50%%"}, sign_case{"%s", "%s%s"}, sign_case{"%d", "%d%n"}}) {
         SCOPED_TRACE(c.two);
         ClearDrawScreen();
-        draw_text(100, 100, GetColor(255, 255, 255), 1, c.one);
+        draw_text(100, 100, GetColor(255, 255, 255), font_small, c.one);
         lit_box shorter = lit_pixels(90, 130);
         ClearDrawScreen();
-        draw_text(100, 100, GetColor(255, 255, 255), 1, c.two);
+        draw_text(100, 100, GetColor(255, 255, 255), font_small, c.two);
         lit_box longer = lit_pixels(90, 130);
         ASSERT_FALSE(shorter.empty());
         EXPECT_GT(longer.right, shorter.right + 3);

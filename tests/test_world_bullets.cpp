@@ -20,7 +20,7 @@ namespace {
 // A still enemy of kind 0 (64 x 64) that does nothing of its own.
 class target : public enemy {
 public:
-    target(float x, float y) : enemy(0, x, y) {}
+    target(float x, float y) : enemy(potato_kind, x, y) {}
     void update() override {}
     void draw() override {}
 };

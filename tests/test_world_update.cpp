@@ -15,7 +15,7 @@ namespace {
 // An enemy that stands still and counts its updates; it can breed once.
 class dummy : public enemy {
 public:
-    dummy(float x, float y, int* updates = nullptr) : enemy(0, x, y), updates(updates) {}
+    dummy(float x, float y, int* updates = nullptr) : enemy(potato_kind, x, y), updates(updates) {}
     void update() override
     {
         if (updates) ++*updates;

@@ -16,7 +16,7 @@ bool boss_defeated = false;
 
 namespace {
 // Drawn frames after which a state ends by itself; -1 never.
-constexpr int state_lengths[3] = {-1, 70, 120};
+constexpr int state_lengths[boss::state_count] = {-1, 70, 120};
 inline constexpr int choice_period = 240;
 inline constexpr int leap_start = 20;
 inline constexpr float leap_speed = -8;

@@ -7,7 +7,7 @@
 class boss : public enemy {
 public:
     // Its states, held in anim: each picks its own animation.
-    enum state : int { approaching, leaping, breeding };
+    enum state : int { approaching, leaping, breeding, state_count };
 
     // Placed by its box's top-left corner.
     boss(float left, float top);

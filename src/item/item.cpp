@@ -23,7 +23,7 @@ int parts_collected = 0;
 namespace {
 
 constexpr int small_tank_air = 500;
-constexpr int big_tank_air = 1000;
+constexpr int big_tank_air = full_air;
 
 // parts.png: 64-pixel pictures, ten to a row.
 constexpr int parts_sheet_across = 10, parts_sheet_down = 4, part_picture_size = 64;

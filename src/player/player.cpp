@@ -11,7 +11,7 @@
 
 player_record player;
 
-std::vector<int> player_strips[6];
+std::vector<int> player_strips[player_state_count];
 int gauge_image = 0;
 int jump_sound = 0;
 int shoot_sound = 0;

@@ -10,6 +10,7 @@ enum player_state {
     shoot = 3,
     air_shoot = 4,
     dying = 5,
+    player_state_count,
 };
 
 // A full tank: what a stage starts with and the most a refill gives.
@@ -30,7 +31,7 @@ struct player_record {
 
 extern player_record player;
 
-extern std::vector<int> player_strips[6];
+extern std::vector<int> player_strips[player_state_count];
 extern int gauge_image;
 extern int jump_sound;
 extern int shoot_sound;

@@ -9,7 +9,7 @@
 namespace {
 
 // Pictures per strip, by player_state: the timing holds even without pictures.
-constexpr int strip_lengths[6] = {1, 5, 4, 6, 6, 6};
+constexpr int strip_lengths[player_state_count] = {1, 5, 4, 6, 6, 6};
 constexpr int ticks_per_picture = 4;
 constexpr int last_jump_tick = 12;
 constexpr int dying_hold_tick = 16;

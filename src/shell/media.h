@@ -1,16 +1,19 @@
 // The shell's picture catalogue and the music table, filled once at start-up.
 #pragma once
 
+#include "world/world.h"
+
 extern int title_image;
 extern int title_text_image;
-extern int select_images[3][4];
+// By progress, then by entry: each row offers one entry more.
+extern int select_images[stage_count][stage_count + 1];
 extern int story_images[31];
 extern int prologue_images[4];
 extern int control_images[4];
 extern int epilogue_images[5];
 extern int ending_images[5];
 extern int wall_image;
-extern int background_images[3];
+extern int background_images[stage_count];
 extern int game_over_image;
 extern int stage_clear_image;
 

@@ -9,14 +9,14 @@
 
 int title_image;
 int title_text_image;
-int select_images[3][4];
+int select_images[stage_count][stage_count + 1];
 int story_images[31];
 int prologue_images[4];
 int control_images[4];
 int epilogue_images[5];
 int ending_images[5];
 int wall_image;
-int background_images[3];
+int background_images[stage_count];
 int game_over_image;
 int stage_clear_image;
 
@@ -38,7 +38,7 @@ void load_numbered(int* handles, int count, const char* pattern, int first)
 void load_select_images()
 {
     char file[128];
-    for (int r = 1; r <= 3; ++r) {
+    for (int r = 1; r <= stage_count; ++r) {
         for (int e = 1; e <= r + 1; ++e) {
             std::snprintf(file, sizeof file, "media/back/stage%d-%d.png", r, e);
             select_images[r - 1][e - 1] = load_picture(file);
@@ -49,7 +49,7 @@ void load_select_images()
 void load_map_pictures()
 {
     wall_image = load_picture("media/map/mapchip.png");
-    load_numbered(background_images, 3, "media/map/back%d.png", 1);
+    load_numbered(background_images, stage_count, "media/map/back%d.png", 1);
 }
 
 }  // namespace

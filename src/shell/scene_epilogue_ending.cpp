@@ -34,7 +34,7 @@ void draw_ending(int frame)
         DrawRotaGraphF(320.0f, 240.0f, ending_zoom(frame), 0.0, ending_images[second], TRUE, FALSE);
     }
     if (frame > ending_pictures_done) {
-        draw_text_centered(320, 400, GetColor(0, 0, 255), 1,
+        draw_text_centered(320, 400, GetColor(0, 0, 255), font_small,
                            "獲得したパーツ数：" + std::to_string(parts_collected));
     }
 }

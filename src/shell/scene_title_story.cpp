@@ -27,7 +27,7 @@ void game::title()
     }
     DrawGraph(0, 0, title_image, FALSE);
     DrawGraph(0, 0, title_text_image, TRUE);
-    draw_text_centered(320, 300, GetColor(255, 100, 0), 1, "Zキーまたは○ボタンを押してください");
+    draw_text_centered(320, 300, GetColor(255, 100, 0), font_small, "Zキーまたは○ボタンを押してください");
     if (confirm_pressed()) switch_scene(scene_story);
     run_effects();
 }

@@ -10,11 +10,10 @@ int glyph_images[128];
 
 namespace {
 
-constexpr int font_large = 0, font_small = 1, font_glyphs = 2;
 constexpr int glyph_width = 32;
 
 // How far above the centre point a centred text starts, by font.
-constexpr int half_height[3] = {20, 8, 24};
+constexpr int half_height[font_count] = {20, 8, 24};
 
 void report_unknown_font() { printfDx("Text font num error\n"); }
 

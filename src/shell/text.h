@@ -1,8 +1,16 @@
-// Text in the game's three fonts: 0 large, 1 small, 2 the glyph sheet.
-// Callers format the text themselves; it reaches the kit as plain text.
+// Text in the game's three fonts. Callers format the text themselves; it
+// reaches the kit as plain text.
 #pragma once
 
 #include <string_view>
+
+// The font argument of draw_text; any other value draws nothing and says so.
+enum text_font : int {
+    font_large,   // the kit's 40-pixel font
+    font_small,   // the kit's 16-pixel font
+    font_glyphs,  // the 32 x 48 glyph sheet, 7-bit codes only
+    font_count,
+};
 
 extern int large_font;
 extern int small_font;

@@ -78,7 +78,7 @@ void draw_parts_arrow()
         x = right ? 420 : 220, y = 240, angle = right ? 1.5707963267948966 : 4.71238898038469;
     }
     DrawRotaGraph(x, y, 1.0, angle, arrow_image, TRUE, FALSE);
-    draw_text(x + 8, y + 8, black, 1, "Parts");
+    draw_text(x + 8, y + 8, black, font_small, "Parts");
 }
 
 void draw_world()
@@ -94,5 +94,5 @@ void draw_world()
     for (const auto& thing : w.items) thing->draw();
     draw_parts_arrow();
     draw_player();
-    draw_text(10, 50, GetColor(0, 0, 0), 1, "残りパーツ数：" + std::to_string(w.parts_left));
+    draw_text(10, 50, GetColor(0, 0, 0), font_small, "残りパーツ数：" + std::to_string(w.parts_left));
 }

@@ -65,7 +65,7 @@ bool read_options(int argc, char** argv, autopilot_options& options)
         }
     }
     return !options.script_file.empty() && !options.expect_file.empty() && options.stage >= 0 &&
-           options.stage <= 3;
+           options.stage <= stage_count;
 }
 
 std::string runner_arguments(const autopilot_options& options)
