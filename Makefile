@@ -6,8 +6,12 @@
 # and for CI:
 #   make sanitize   every test and a 200 000-frame soak built with AddressSanitizer,
 #                   UndefinedBehaviorSanitizer and LeakSanitizer (in build-sanitize)
+# and for Windows, cross-built with mingw-w64 and tested under Wine:
+#   make windows       build-windows/torlune-<version>-windows-x64.zip
+#   make test-windows  the replays, the window and the zip under Wine
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 
 # Any report fails: UB stops the program, leaks fail its exit (the system
@@ -16,7 +20,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test configure configure-test build build-test run test check sanitize clean
+.PHONY: all setup setup-test configure configure-test build build-test run test check sanitize windows-setup windows test-windows clean
 
 all: build
 
@@ -53,5 +57,20 @@ sanitize: setup-test
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE fuzz
 
+# The Windows libraries are built once from Debian's sources and cached in
+# ~/.cache/torlune; the media are the native build's.
+windows-setup:
+	bash scripts/windows-setup.sh
+
+windows: build windows-setup
+	prefix=$$(bash scripts/windows-deps.sh) && \
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+		-DTORLUNE_WINDOWS_PREFIX="$$prefix" -DTORLUNE_MEDIA_DIR=$(CURDIR)/$(BUILD)/game
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows
+	bash tests/windows/run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(BUILD)/game
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)

@@ -5,17 +5,30 @@
 #   TORLUNE_GAME_SOURCES  the game logic without its main()
 get_filename_component(TORLUNE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
-pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
-pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+if(WIN32)
+  # Cross-built with cmake/mingw-w64-x86_64.cmake against the libraries of
+  # scripts/windows-deps.sh; the media come from a native build (make windows).
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_libraries.cmake)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+  pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+  pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  set(TORLUNE_KIT_LIBRARIES PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF
+      PkgConfig::MPG123 PkgConfig::FONTCONFIG)
+endif()
 find_package(Threads REQUIRED)
-set(TORLUNE_KIT_LIBRARIES PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF
-    PkgConfig::MPG123 PkgConfig::FONTCONFIG Threads::Threads)
+list(APPEND TORLUNE_KIT_LIBRARIES Threads::Threads)
 
+# The kit's platform files end in _linux.cpp or _windows.cpp; each build takes its own.
 file(GLOB TORLUNE_KIT_SOURCES CONFIGURE_DEPENDS ${TORLUNE_ROOT}/src/kit/*.cpp)
+if(WIN32)
+  list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_linux\\.cpp$")
+else()
+  list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_windows\\.cpp$")
+endif()
 file(GLOB TORLUNE_GAME_SOURCES CONFIGURE_DEPENDS
      ${TORLUNE_ROOT}/src/shell/*.cpp ${TORLUNE_ROOT}/src/world/*.cpp ${TORLUNE_ROOT}/src/player/*.cpp
      ${TORLUNE_ROOT}/src/enemy/*.cpp ${TORLUNE_ROOT}/src/item/*.cpp)

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "kit/folders.h"
 #include "shell/data_folder.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(ShellDataFolder, UnknownExecutableFolderKeepsTheWorkingFolder)
 
 TEST(ShellDataFolder, TheRunningExecutableHasAFolder)
 {
-    std::filesystem::path folder = executable_folder();
+    std::filesystem::path folder = kit::executable_folder();
     EXPECT_FALSE(folder.empty());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "enemy/enemy_classes.h"
+#include "kit/maths.h"
 
 namespace {
 inline constexpr int burst_period = 120;
@@ -18,8 +19,8 @@ void bee::update()
     if (!on_screen) return;
     if (life > 0) {
         const float a = aim_at_player(x, y);
-        x += static_cast<float>(std::cos(static_cast<double>(a)));
-        y += static_cast<float>(std::sin(static_cast<double>(a)));
+        x += static_cast<float>(kit::cos(static_cast<double>(a)));
+        y += static_cast<float>(kit::sin(static_cast<double>(a)));
         if (in_burst(tick)) enemy_shot(x, y, a, bee_bullet);
     }
     base_update();

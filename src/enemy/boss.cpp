@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "enemy/enemy_classes.h"
+#include "kit/maths.h"
 #include "item/item.h"
 #include "player/player.h"
 #include "shell/random.h"
@@ -72,7 +73,7 @@ void boss::brood(float px, float py)
 {
     if (anim_tick <= brood_start || anim_tick % brood_interval != 0) return;
     const float speed = static_cast<float>(game_rand()) * 10 / game_rand_max;
-    const double aim = std::atan2(static_cast<double>(py - y), static_cast<double>(px - x));
+    const double aim = kit::atan2(static_cast<double>(py - y), static_cast<double>(px - x));
     const double spread = (game_rand() - 16383) * std::numbers::pi / 3 / game_rand_max;
     const float angle = static_cast<float>(aim + spread);
     if (!current_world) return;

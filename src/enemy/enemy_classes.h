@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "enemy/enemy.h"
+#include "kit/maths.h"
 #include "player/player.h"
 
 class potato : public enemy {
@@ -64,5 +65,5 @@ inline void apply_gravity(enemy& e)
 inline float aim_at_player(float x, float y)
 {
     return static_cast<float>(
-        std::atan2(static_cast<double>(player.y - y), static_cast<double>(player.x - x)));
+        kit::atan2(static_cast<double>(player.y - y), static_cast<double>(player.x - x)));
 }

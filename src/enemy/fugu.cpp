@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "enemy/enemy_classes.h"
+#include "kit/maths.h"
 
 namespace {
 inline constexpr int shot_interval = 20;
@@ -12,7 +13,7 @@ void fugu::update()
 {
     if (life > 0) {
         const int period = tick / 60;  // the speed changes once a second
-        vy = static_cast<float>(5 * std::sin(static_cast<double>(period)));
+        vy = static_cast<float>(5 * kit::sin(static_cast<double>(period)));
         y += vy;
         if (tick % shot_interval == 0) {
             const float angle = facing == -1 ? static_cast<float>(-std::numbers::pi) : 0.0f;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "enemy/enemy_classes.h"
+#include "kit/maths.h"
 
 namespace {
 inline constexpr int flight_ticks = 60;
@@ -13,8 +14,8 @@ small_spi::small_spi(float left, float top, float angle, float speed)
     : enemy(small_spi_kind, left + enemy_kinds[small_spi_kind].width / 2,
             top + enemy_kinds[small_spi_kind].height / 2)
 {
-    vx = static_cast<float>(std::cos(static_cast<double>(angle))) * speed;
-    vy = static_cast<float>(std::sin(static_cast<double>(angle))) * speed;
+    vx = static_cast<float>(kit::cos(static_cast<double>(angle))) * speed;
+    vy = static_cast<float>(kit::sin(static_cast<double>(angle))) * speed;
 }
 
 void small_spi::update()
@@ -23,8 +24,8 @@ void small_spi::update()
         // The last frame's vertical step comes again before the new aim.
         y += vy;
         const float a = aim_at_player(x, y);
-        vx = static_cast<float>(std::cos(static_cast<double>(a)));
-        vy = static_cast<float>(std::sin(static_cast<double>(a)));
+        vx = static_cast<float>(kit::cos(static_cast<double>(a)));
+        vy = static_cast<float>(kit::sin(static_cast<double>(a)));
     }
     x += vx;
     y += vy;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kit/maths.h"
 #include "kit/pictures.h"
 
 namespace {
@@ -116,7 +117,7 @@ int draw_rotated(double x, double y, double scale, double angle, int handle, int
     if (scale == 1.0 && angle == 0.0)
         return blit(x - view.cell.w / 2.0, y - view.cell.h / 2.0, handle, transparent, turn != FALSE);
     const double half_w = view.cell.w * scale / 2.0, half_h = view.cell.h * scale / 2.0;
-    const double c = std::cos(angle), s = std::sin(angle);
+    const double c = kit::cos(angle), s = kit::sin(angle);
     const point local[4] = {{-half_w, -half_h}, {half_w, -half_h}, {half_w, half_h}, {-half_w, half_h}};
     point corner[4];
     for (int i = 0; i < 4; ++i)

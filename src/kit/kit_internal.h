@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "kit/kit.h"
@@ -98,12 +99,19 @@ void release_all_keys();
 void start_game_controllers();
 void close_game_controller();
 
-// SIGINT / SIGTERM ask the game to stop at its next ProcessMessage.
+// Ctrl+C or a polite kill (SIGINT / SIGTERM; a console's Ctrl+C or closing on
+// Windows) ask the game to stop at its next ProcessMessage.
 void install_stop_signals();
 void remove_stop_signals();
 bool stop_signal_received();
+int stop_signal_count();
+void count_stop_signal();
+void reset_stop_signals();
 bool quit_requested();
 void clear_quit_request();
+
+// The windowed game's log file (in the player's own folders), or empty.
+std::filesystem::path log_file_path();
 
 // Where the C library allows it, large blocks return to the system when freed.
 void release_large_blocks_at_once();

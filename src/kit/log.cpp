@@ -1,5 +1,6 @@
 // The kit's log: kept in memory, echoed on stderr, and in a windowed game
-// appended to the player's state folder so a report can include it.
+// appended to a file in the player's own folders (kit::detail::log_file_path)
+// so a report can include it.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,19 +13,10 @@ namespace {
 
 std::vector<std::string> lines;
 
-std::filesystem::path log_file_path()
-{
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && *state == '/') return std::filesystem::path(state) / "torlune" / "torlune.log";
-    const char* home = std::getenv("HOME");
-    if (!home || *home != '/') return {};
-    return std::filesystem::path(home) / ".local" / "state" / "torlune" / "torlune.log";
-}
-
 // Best effort: a read-only home or a missing HOME must not stop the game.
 void append_to_file(const std::string& line)
 {
-    std::filesystem::path path = log_file_path();
+    std::filesystem::path path = kit::detail::log_file_path();
     if (path.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -32,8 +24,8 @@ void append_to_file(const std::string& line)
     if (!out) return;
     std::time_t now = std::time(nullptr);
     char stamp[32] = "";
-    std::tm local{};
-    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    // The log is written from the game's thread only, so the shared result is safe.
+    if (const std::tm* local = std::localtime(&now)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", local);
     out << stamp << ' ' << line << '\n';
 }
 

@@ -7,6 +7,7 @@
 
 #include "enemy/enemy.h"
 #include "kit/kit.h"
+#include "kit/maths.h"
 #include "player/player.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -66,8 +67,8 @@ bool off_screen(const bullet& shot, point2 origin)
 void fly(bullet& shot)
 {
     float speed = bullet_kinds[shot.kind].speed;
-    shot.x += static_cast<float>(std::cos(static_cast<double>(shot.angle))) * speed;
-    shot.y += static_cast<float>(std::sin(static_cast<double>(shot.angle))) * speed;
+    shot.x += static_cast<float>(kit::cos(static_cast<double>(shot.angle))) * speed;
+    shot.y += static_cast<float>(kit::sin(static_cast<double>(shot.angle))) * speed;
 }
 
 // Tests a hit with `strike`, then the wall and the screen edge; moves survivors.

@@ -1,7 +1,5 @@
 #include "shell/data_folder.h"
 
-#include <system_error>
-
 std::filesystem::path choose_data_folder(const std::filesystem::path& executable_folder,
                                          const std::filesystem::path& working_folder,
                                          const path_exists& exists)
@@ -13,12 +11,4 @@ std::filesystem::path choose_data_folder(const std::filesystem::path& executable
     std::filesystem::path installed = executable_folder / ".." / "share" / "torlune";
     if (exists(installed / "media")) return installed;
     return working_folder;
-}
-
-std::filesystem::path executable_folder()
-{
-    std::error_code error;
-    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return executable.parent_path();
 }

@@ -13,6 +13,3 @@ using path_exists = std::function<bool(const std::filesystem::path&)>;
 std::filesystem::path choose_data_folder(const std::filesystem::path& executable_folder,
                                          const std::filesystem::path& working_folder,
                                          const path_exists& exists);
-
-// The folder of the running executable, or an empty path when it cannot be told.
-std::filesystem::path executable_folder();

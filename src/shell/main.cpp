@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kit/folders.h"
 #include "shell/data_folder.h"
 #include "shell/game.h"
 
@@ -18,7 +19,7 @@ void enter_data_folder()
 {
     std::error_code error;
     std::filesystem::path working = std::filesystem::current_path(error);
-    std::filesystem::path folder = choose_data_folder(executable_folder(), working, exists);
+    std::filesystem::path folder = choose_data_folder(kit::executable_folder(), working, exists);
     if (folder == working) return;
     std::filesystem::current_path(folder, error);
     if (error) {

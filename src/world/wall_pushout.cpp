@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kit/maths.h"
 #include "world/world.h"
 
 pushout push_out_of_walls(float x, float y, float width, float height)
@@ -14,8 +15,8 @@ pushout push_out_of_walls(float x, float y, float width, float height)
 
     int column = cell_of(x);
     int row = cell_of(y);
-    float offset_x = static_cast<float>(std::fmod(static_cast<double>(x), double{cell_size})) - width / 2;
-    float offset_y = static_cast<float>(std::fmod(static_cast<double>(y), double{cell_size})) - height / 2;
+    float offset_x = static_cast<float>(kit::fmod(static_cast<double>(x), double{cell_size})) - width / 2;
+    float offset_y = static_cast<float>(kit::fmod(static_cast<double>(y), double{cell_size})) - height / 2;
     int side_column = offset_x >= 0 ? column + 1 : column - 1;
     int side_row = offset_y >= 0 ? row + 1 : row - 1;
 

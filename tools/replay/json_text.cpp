@@ -1,5 +1,6 @@
 #include "replay/json_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -64,12 +65,15 @@ std::string json_string(std::string_view text)
     return out;
 }
 
+// As printf's %.9g, but from the C++ library: the C runtimes' printf differ
+// (msvcrt's on Windows) and the dumps must be the same text everywhere.
 std::string json_float(float value)
 {
     if (!std::isfinite(value)) return "null";
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
+    auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                             std::chars_format::general, 9).ptr;
+    return std::string(text, end);
 }
 
 json_object& json_object::field(std::string_view name, const std::string& raw_value)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "kit/console.h"
 #include "kit/kit.h"
 #include "replay/input_recorder.h"
 #include "replay/replay_session.h"
@@ -81,6 +82,7 @@ int report_missing_shots(const replay_session& session)
 
 int main(int argc, char** argv)
 {
+    kit::write_plain_lines(stdout);  // the dumps are the same bytes on every system
     runner_options_result parsed = parse_runner_arguments({argv + 1, argv + argc});
     if (!parsed.ok()) return refuse(parsed.error + " (see --help)");
     runner_options options = parsed.options;

@@ -1,0 +1,105 @@
+// The kit's own sine, cosine, arc tangent and remainder against the C library:
+// within a few units in the last place, and fmod exactly (it is exact by definition).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <numbers>
+
+#include "kit/maths.h"
+
+namespace {
+
+// How many representable doubles lie between a and b.
+std::int64_t ulps_apart(double a, double b)
+{
+    auto ordered = [](double v) {
+        std::int64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
+    };
+    std::int64_t d = ordered(a) - ordered(b);
+    return d < 0 ? -d : d;
+}
+
+constexpr std::int64_t close_ulps = 4;
+
+TEST(KitMaths, SineAndCosineStayWithinAFewUlpsOfTheLibrary)
+{
+    std::int64_t worst = 0;
+    for (int i = -200000; i <= 200000; ++i) {
+        double x = i * 0.00123456789;  // -247 .. 247, every quadrant many times
+        worst = std::max({worst, ulps_apart(kit::sin(x), std::sin(x)), ulps_apart(kit::cos(x), std::cos(x))});
+        // Tiny results near the zeros are compared absolutely.
+        EXPECT_NEAR(kit::sin(x), std::sin(x), 4e-16) << x;
+        EXPECT_NEAR(kit::cos(x), std::cos(x), 4e-16) << x;
+    }
+    RecordProperty("worst_ulps_away_from_zeros", static_cast<int>(worst));
+}
+
+TEST(KitMaths, SineAndCosineKeepTheirExactValues)
+{
+    EXPECT_EQ(kit::sin(0.0), 0.0);
+    EXPECT_TRUE(std::signbit(kit::sin(-0.0)));
+    EXPECT_EQ(kit::cos(0.0), 1.0);
+    EXPECT_LE(ulps_apart(kit::sin(std::numbers::pi / 6), 0.5), close_ulps);
+    EXPECT_LE(ulps_apart(kit::cos(std::numbers::pi / 3), 0.5), close_ulps);
+    EXPECT_LE(ulps_apart(kit::sin(std::numbers::pi / 2), 1.0), 0);
+    EXPECT_TRUE(std::isnan(kit::sin(std::numeric_limits<double>::infinity())));
+    EXPECT_TRUE(std::isnan(kit::cos(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST(KitMaths, FarAnglesStayDefinedAndBounded)
+{
+    for (double x : {1.0e7, -3.3e9, 1.0e15, 1.0e300}) {
+        EXPECT_LE(std::fabs(kit::sin(x)), 1.0) << x;
+        EXPECT_LE(std::fabs(kit::cos(x)), 1.0) << x;
+        double s = kit::sin(x), c = kit::cos(x);
+        EXPECT_NEAR(s * s + c * c, 1.0, 1e-15) << x;
+    }
+}
+
+TEST(KitMaths, ArcTangentStaysWithinAFewUlpsInEveryQuadrant)
+{
+    for (int i = -300; i <= 300; ++i) {
+        for (int j = -300; j <= 300; ++j) {
+            double y = i * 1.7, x = j * 2.3;
+            double ours = kit::atan2(y, x), theirs = std::atan2(y, x);
+            ASSERT_LE(ulps_apart(ours, theirs), close_ulps) << "atan2(" << y << ", " << x << ")";
+        }
+    }
+}
+
+TEST(KitMaths, ArcTangentEdges)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double pi = std::numbers::pi;
+    EXPECT_EQ(kit::atan2(0.0, 1.0), 0.0);
+    EXPECT_EQ(kit::atan2(0.0, -1.0), pi);
+    EXPECT_EQ(kit::atan2(-0.0, -1.0), -pi);
+    EXPECT_EQ(kit::atan2(1.0, 0.0), pi / 2);
+    EXPECT_EQ(kit::atan2(-1.0, 0.0), -pi / 2);
+    EXPECT_EQ(kit::atan2(1.0, 1.0), pi / 4);
+    EXPECT_EQ(kit::atan2(inf, inf), pi / 4);
+    EXPECT_EQ(kit::atan2(1.0, -inf), pi);
+    EXPECT_EQ(kit::atan2(1e-300, 1e300), std::atan2(1e-300, 1e300));
+    EXPECT_TRUE(std::isnan(kit::atan2(std::numeric_limits<double>::quiet_NaN(), 1.0)));
+}
+
+TEST(KitMaths, RemainderIsExactlyTheLibrarys)
+{
+    for (int i = -100000; i <= 100000; ++i) {
+        double x = i * 3.0517578125e-3 + i * 1e-9;
+        for (double y : {64.0, 1.5, 0.1, -7.25, 1e-3}) {
+            ASSERT_EQ(kit::fmod(x, y), std::fmod(x, y)) << x << " mod " << y;
+            ASSERT_EQ(std::signbit(kit::fmod(x, y)), std::signbit(std::fmod(x, y))) << x << " mod " << y;
+        }
+    }
+    EXPECT_EQ(kit::fmod(1e300, 3.0), std::fmod(1e300, 3.0));
+    EXPECT_EQ(kit::fmod(5.0, std::numeric_limits<double>::infinity()), 5.0);
+    EXPECT_TRUE(std::isnan(kit::fmod(5.0, 0.0)));
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The Windows build under Wine: everything runs from an unpacked copy of the
+# zip in a new, empty Wine prefix, so a DLL missing from the zip fails here.
+#   1. the recorded replays through torlune-replay.exe, checked by the same
+#      scene-change SHA-256s as the Linux runner, and their dumps compared
+#      with the Linux runner's line for line;
+#   2. the title, the story and every prologue page drawn by the Windows runner
+#      as the Linux runner draws them (Japanese text included; see below);
+#   3. a missing and a broken media file: named in the log, the game goes on;
+#   4. the real game in a window (window_smoke.sh).
+#
+# Usage: run.sh WINDOWS_BUILD LINUX_GAME_DIR
+set -uo pipefail
+
+windows_build=$(cd "$1" && pwd)
+linux_game=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+work=$windows_build/test-windows
+
+say() { echo "test-windows: $*"; }
+failures=0
+fail() {
+    say "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+zip=$(find "$windows_build" -maxdepth 1 -name 'torlune-*-windows-x64.zip' | head -n 1)
+[[ -n $zip ]] || { say "no zip in $windows_build (make windows)"; exit 1; }
+linux_runner=$linux_game/torlune-replay
+[[ -x $linux_runner ]] || { say "no Linux runner in $linux_game (make build)"; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work/unpacked"
+cmake -E chdir "$work/unpacked" cmake -E tar xf "$zip" || { say "cannot unpack $zip"; exit 1; }
+game=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+say "unpacked $(basename "$zip") ($(du -k "$zip" | cut -f1) KiB) into $game"
+
+# ---- a new, empty Wine prefix --------------------------------------------------
+export WINEPREFIX=$work/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+started=$SECONDS
+wineboot --init > "$work/wineboot.log" 2>&1
+wineserver --wait
+say "new Wine prefix in $((SECONDS - started)) s"
+[[ -d $WINEPREFIX/drive_c/windows ]] || { say "wineboot made no prefix: $(tail -n 5 "$work/wineboot.log")"; exit 1; }
+# The clean prefix holds no Japanese font, so the game must use the one in the zip.
+if find "$WINEPREFIX/drive_c/windows/Fonts" -iname 'msgothic*' -o -iname 'meiryo*' -o -iname 'yugoth*' |
+    grep -q .; then
+    fail "the new Wine prefix already has a Japanese font; the shipped one would go untested"
+fi
+
+win_runner=("wine" "$game/torlune-replay.exe")
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+
+# ---- 1. the recorded replays ---------------------------------------------------
+replays=(opening stage1_clear stage2_clear spider whole_game)
+for name in "${replays[@]}"; do
+    started=$SECONDS
+    cmake "-DRUNNER=wine;$game/torlune-replay.exe" -DGAME_DIR="$game" -DWORK="$work/replays/$name" \
+        -DSCRIPT="$source_dir/tests/replays/$name.txt" -DEXPECT="$source_dir/tests/replays/$name.expect" \
+        -P "$source_dir/tests/replays/check_playthrough.cmake" > "$work/replay_$name.log" 2>&1 ||
+        { fail "replay $name under Wine: $(head -c 2000 "$work/replay_$name.log")"; continue; }
+    # Every 30th frame of both runners, byte for byte.
+    args=$(sed -n 's/^args //p' "$source_dir/tests/replays/$name.expect")
+    # shellcheck disable=SC2086
+    (cd "$game" && "${win_runner[@]}" $args --input "$source_dir/tests/replays/$name.txt" --dump-every 30) \
+        > "$work/$name.windows.jsonl" 2> "$work/$name.windows.err"
+    # shellcheck disable=SC2086
+    (cd "$linux_game" && "$linux_runner" $args --input "$source_dir/tests/replays/$name.txt" --dump-every 30) \
+        > "$work/$name.linux.jsonl" 2> "$work/$name.linux.err"
+    lines=$(wc -l < "$work/$name.linux.jsonl")
+    if ((lines < 10)); then
+        fail "replay $name: the Linux runner dumped only $lines lines"
+    elif ! cmp -s "$work/$name.windows.jsonl" "$work/$name.linux.jsonl"; then
+        fail "replay $name: the dumps differ from the Linux runner's: $(diff "$work/$name.linux.jsonl" "$work/$name.windows.jsonl" | head -c 1500)"
+    else
+        say "replay $name: scene checks pass, $lines dumps identical to Linux ($((SECONDS - started)) s)"
+    fi
+done
+
+# ---- 2. the pictures, Japanese text included --------------------------------------
+# The opening: title (frame 200), the story, and every prologue page (Z every 20 frames).
+shots_args() {
+    local dir=$1 frame
+    echo --shot "200:$dir/title.png"
+    for frame in 300 400 500; do echo --shot "$frame:$dir/story_$frame.png"; done
+    for frame in $(seq 510 20 690); do echo --shot "$frame:$dir/page_$frame.png"; done
+}
+{ echo 200; echo "1 Z"; echo 319; for _ in $(seq 1 9); do echo "1 Z"; echo 19; done; } > "$work/pages.txt"
+mkdir -p "$work/shots/windows" "$work/shots/linux"
+# shellcheck disable=SC2046
+(cd "$game" && "${win_runner[@]}" --seed 1 --input "$work/pages.txt" $(shots_args "$work/shots/windows")) \
+    > /dev/null 2> "$work/shots_windows.err" || fail "the Windows runner could not take the pictures"
+# shellcheck disable=SC2046
+(cd "$linux_game" && "$linux_runner" --seed 1 --input "$work/pages.txt" $(shots_args "$work/shots/linux")) \
+    > /dev/null 2> "$work/shots_linux.err" || fail "the Linux runner could not take the pictures"
+pixels() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+# Where the two differ: the box around every differing pixel, "WxH+X+Y".
+difference_box() { convert "$1" "$2" -alpha off -compose difference -composite -threshold 0 -format '%@' info:; }
+ink() { convert "$1" -alpha off -crop "$2" +repage -colorspace gray -format '%[fx:mean]' info:; }
+# The text the game draws at run time (not the text painted into the pictures)
+# is laid out by SDL_ttf with HarfBuzz on Linux and without it in the Windows
+# build, so its glyphs can sit a pixel apart. Such a picture passes when all
+# its differences lie in one line of text and that line carries as much ink on
+# Windows as on Linux (a missing font would leave it empty).
+same=0 shifted=0 pictures=0
+for linux_shot in "$work"/shots/linux/*.png; do
+    name=$(basename "$linux_shot")
+    windows_shot=$work/shots/windows/$name
+    pictures=$((pictures + 1))
+    if [[ ! -f $windows_shot ]]; then
+        fail "the Windows runner saved no $name"
+        continue
+    fi
+    if [[ $(pixels "$linux_shot") == $(pixels "$windows_shot") ]]; then
+        same=$((same + 1))
+        continue
+    fi
+    box=$(difference_box "$linux_shot" "$windows_shot")
+    height=${box#*x}
+    height=${height%%+*}
+    linux_ink=$(ink "$linux_shot" "$box")
+    windows_ink=$(ink "$windows_shot" "$box")
+    if ((height <= 24)) && awk -v l="$linux_ink" -v w="$windows_ink" 'BEGIN { exit !(l > 0 && w / l > 0.9 && w / l < 1.1) }'; then
+        shifted=$((shifted + 1))
+        say "$name: one line of text ($box) laid out a little apart; ink $windows_ink on Windows, $linux_ink on Linux"
+    else
+        fail "$name differs between Windows and Linux in $box (ink $windows_ink against $linux_ink; see $work/shots)"
+    fi
+done
+((pictures >= 14)) || fail "only $pictures pictures were taken"
+grep -q "cannot find a font\|cannot open font" "$work/shots_windows.err" &&
+    fail "the Windows runner found no font: $(grep font "$work/shots_windows.err" | head -n 2)"
+say "pictures: $same of $pictures identical to Linux, $shifted with one line of text a pixel apart"
+
+# ---- 3. a missing and a broken media file ------------------------------------------
+faulty=$work/faulty
+cp -r "$game" "$faulty"
+missing_file=media/back/stage1-1.png
+broken_file=media/bgm/stage.mp3
+for f in "$missing_file" "$broken_file"; do
+    [[ -f $faulty/$f ]] || fail "the package has no $f to break"
+done
+rm -f "$faulty/$missing_file"
+printf 'not what it claims to be\n%.0s' $(seq 1 50) > "$faulty/$broken_file"
+(cd "$faulty" && "wine" "$faulty/torlune-replay.exe" --seed 1 --stage 1 --input - --frames 600 --dump-at 599 \
+    <<< $'1 Z\n120 RIGHT\n60 RIGHT X\n1 Z\n') > "$work/faulty.out" 2> "$work/faulty.err"
+status=$?
+if ((status != 0)); then
+    fail "with a missing and a broken media file the runner ended with $status: $(tail -n 5 "$work/faulty.err")"
+elif ! grep -q '"frame":599' "$work/faulty.out"; then
+    fail "with broken media the game did not run to frame 599"
+else
+    for f in "$missing_file" "$broken_file"; do
+        leaf=$(basename "$f")
+        grep -q "$leaf" "$work/faulty.err" || fail "the log does not name the broken $f"
+    done
+    say "missing $missing_file and broken $broken_file: named in the log, the game played on to frame 599"
+fi
+
+# ---- 4. the real game in a window ------------------------------------------------------
+bash "$here/window_smoke.sh" "$game" "$work/window" || fail "the window smoke test under Wine"
+
+if ((failures > 0)); then
+    say "$failures check(s) failed"
+    exit 1
+fi
+say "all passed"

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# torlune.exe under Wine in an X server of its own (Xvfb with openbox): a window
+# captioned TORLUNE, the title exactly as torlune-replay.exe draws it headless,
+# Z starting the story, the frame rate, no sound card (silent, logged), and
+# Alt+F4 ending the game with exit code 0. Prints the time to the first frame.
+#
+# Usage: window_smoke.sh GAME_DIR WORK_DIR   (Wine's environment already set)
+set -uo pipefail
+
+game=$(cd "$1" && pwd)
+work=$2
+limit=${WINDOW_SMOKE_START_LIMIT:-120}
+screen_limit=${WINDOW_SMOKE_SCREEN_LIMIT:-45}
+measure_seconds=${WINDOW_SMOKE_MEASURE:-8}
+
+rm -rf "$work"
+mkdir -p "$work/refs"
+log=$work/torlune.log
+say() { echo "window smoke (Wine): $*"; }
+fail() {
+    say "FAILED: $*"
+    [[ -s $log ]] && { echo "--- the game's output ---"; tail -n 30 "$log"; }
+    exit 1
+}
+
+# What the title and the story must look like: the Windows runner's pictures.
+shots=(--shot "200:$work/refs/title.png")
+for k in $(seq 0 29); do shots+=(--shot "$((206 + 10 * k)):$work/refs/story_$k.png"); done
+shots+=(--shot "510:$work/refs/page_0.png")
+printf '%s\n' 200 "1 Z" 319 > "$work/refs/script.txt"
+(cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$game/torlune-replay.exe" --seed 1 \
+    --input "$work/refs/script.txt" "${shots[@]}") > /dev/null 2> "$work/refs/runner.err" ||
+    fail "the runner could not draw the reference screens: $(tail -n 3 "$work/refs/runner.err")"
+fingerprint() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+declare -A screen_of
+for ref in "$work"/refs/*.png; do screen_of[$(fingerprint "$ref")]=$(basename "$ref" .png); done
+
+xvfb_pid="" wm_pid="" game_pid=""
+cleanup() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
+    wineserver -k 2> /dev/null
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2> /dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null
+    wait 2> /dev/null
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 300); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+mkdir -p "$work/config"
+XDG_CONFIG_HOME=$work/config openbox --sm-disable > "$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 1 300); do xdotool search --class openbox > /dev/null 2>&1 && break; sleep 0.1; done
+
+# The game as a player starts it: no audio driver chosen, so SDL tries the
+# system's (Wine has no sound card here) and the game must go on silent.
+frames=$work/frames.txt
+launched=$(date +%s.%N)
+# SDL's software renderer: Wine's Direct3D on this GPU-less machine draws the
+# first frames late and manages about 17 frames a second under load.
+(cd "$game" && exec env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software \
+    TORLUNE_FPS_LOG="$frames" wine "$game/torlune.exe") \
+    > "$log" 2>&1 &
+game_pid=$!
+running() { kill -0 "$game_pid" 2> /dev/null; }
+poll() {
+    local end=$((SECONDS + $1))
+    shift
+    while ((SECONDS < end)); do
+        running || fail "the game ended early (waiting for: $*)"
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+window=""
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^TORLUNE$' 2> /dev/null | head -n 1)
+    [[ -n $window ]]
+}
+seen=""
+look() {
+    xwd -silent -id "$window" > "$work/window.xwd" 2> /dev/null || return 1
+    local w h scale
+    read -r w h <<< "$(convert xwd:"$work/window.xwd" -format '%w %h' info: 2> /dev/null)" || return 1
+    [[ -n $w && -n $h ]] || return 1
+    scale=$((w / 640 < h / 480 ? w / 640 : h / 480))
+    ((scale >= 1)) || return 1
+    convert xwd:"$work/window.xwd" -gravity center -crop "$((640 * scale))x$((480 * scale))+0+0" +repage \
+        -sample 640x480 -alpha off -depth 8 rgb:"$work/game.rgb" 2> /dev/null || return 1
+    seen=${screen_of[$(md5sum < "$work/game.rgb" | cut -d' ' -f1)]:-unknown}
+}
+first_frame_shown() { [[ -s $frames ]]; }
+showing() { look && [[ $seen == "$1" ]]; }
+showing_story() { look && [[ $seen == story_* || $seen == page_0 ]]; }
+press() {
+    xdotool windowfocus --sync "$window" 2> /dev/null
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+}
+
+poll "$limit" find_window || fail "no visible window captioned TORLUNE within ${limit}s"
+poll "$limit" first_frame_shown || fail "no frame was shown within ${limit}s"
+first_frame=$(awk -v start="$launched" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - start }')
+say "window $window; the first frame shown within ${first_frame} s of starting wine (Wine's own start-up included)"
+poll "$limit" showing title || fail "the title never showed as the runner draws it (last seen: $seen)"
+convert xwd:"$work/window.xwd" "$work/title_in_window.png" 2> /dev/null
+say "title on screen, pixel for pixel as the runner draws it"
+press z
+poll "$screen_limit" showing_story || fail "Z on the title did not start the story (last seen: $seen)"
+say "Z: the story on screen ($seen)"
+
+lines_before=$(wc -l < "$frames")
+sleep "$measure_seconds"
+running || fail "the game ended while its frame rate was measured"
+tail -n +"$((lines_before + 1))" "$frames" > "$work/measured.txt"
+read -r count rate < <(awk '{ t[NR] = $1 } END { if (NR > 1) printf "%d %.2f\n", NR, (NR - 1) / (t[NR] - t[1]); else print NR, 0 }' "$work/measured.txt")
+say "frame rate: ${rate}/s over $count frames"
+# Paced to 60; a loaded 2-core machine running Wine loses a few.
+awk -v r="$rate" 'BEGIN { exit !(r >= 45 && r <= 61) }' || fail "the frame rate ${rate}/s is far from 60"
+
+
+xdotool windowfocus --sync "$window" 2> /dev/null
+xdotool key alt+F4
+end=$((SECONDS + limit))
+while running && ((SECONDS < end)); do sleep 0.2; done
+running && fail "the game did not end within ${limit}s of Alt+F4"
+wait "$game_pid"
+status=$?
+game_pid=""
+((status == 0)) || fail "the game ended with exit code $status after Alt+F4"
+say "Alt+F4 closed the window: exit code 0"
+# Wine here has no sound card: the game must have said so and run silent.
+grep -q "no sound device, the game runs silent" "$log" ||
+    fail "the log does not say the game runs silent without a sound card"
+say "no sound card: $(grep -m 1 "no sound device" "$log")"
+# The same line in the log file of the user's local application data folder.
+saved_log=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/TORLUNE/torlune.log' 2> /dev/null | head -n 1)
+[[ -n $saved_log ]] && grep -q "no sound device" "$saved_log" ||
+    fail "no torlune.log with that line in %LOCALAPPDATA%\\TORLUNE of the Wine prefix"
+say "log written to ${saved_log#"$WINEPREFIX/"}"
+exit 0
