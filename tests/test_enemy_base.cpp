@@ -12,19 +12,13 @@ namespace {
 
 // Swaps a kind's pictures for one red square, so the screen shows when it was drawn.
 struct red_kind {
-    red_kind(int kind, int size) : kind(kind), saved(enemy_anims[kind])
-    {
-        enemy_anims[kind] = {{red_picture(size)}};
-    }
+    red_kind(int kind, int size) : kind(kind), saved(enemy_anims[kind]) { enemy_anims[kind] = {{red_picture(size)}}; }
     ~red_kind() { enemy_anims[kind] = saved; }
     int kind;
     std::vector<std::vector<int>> saved;
 };
 
-bool red_at(float x, float y)
-{
-    return kit::screen_pixel(static_cast<int>(x), static_cast<int>(y)) == red;
-}
+bool red_at(float x, float y) { return kit::screen_pixel(static_cast<int>(x), static_cast<int>(y)) == red; }
 
 }  // namespace
 
@@ -32,8 +26,7 @@ TEST(EnemyMedia, LoadingFillsTheKindsAndSplitsTheSheets)
 {
     ensure_headless_kit();
     load_enemy_media();
-    const std::vector<std::vector<std::size_t>> pictures = {
-        {24}, {22}, {2}, {35, 22}, {2, 12}, {5, 5, 5}, {4}};
+    const std::vector<std::vector<std::size_t>> pictures = {{24}, {22}, {2}, {35, 22}, {2, 12}, {5, 5, 5}, {4}};
     for (int k = 0; k < enemy_kind_count; ++k) {
         ASSERT_EQ(enemy_anims[k].size(), pictures[k].size()) << "kind " << k;
         for (std::size_t a = 0; a < pictures[k].size(); ++a) {
@@ -59,9 +52,13 @@ TEST(EnemyTable, HoldsTheLivesAndContactDamagesNoOtherTestSees)
 TEST(EnemyMedia, MapCellsMakeTheirKindsWithTheBoxOnTheCell)
 {
     enemy_arena arena;
-    const struct { int cell, kind; } table[] = {{cell_potato, potato_kind}, {cell_kinoko, kinoko_kind},
-                                              {cell_fugu, fugu_kind}, {cell_bee, bee_kind},
-                                              {cell_flower, flower_kind}};
+    const struct {
+        int cell, kind;
+    } table[] = {{cell_potato, potato_kind},
+                 {cell_kinoko, kinoko_kind},
+                 {cell_fugu, fugu_kind},
+                 {cell_bee, bee_kind},
+                 {cell_flower, flower_kind}};
     for (auto c : table) {
         auto made = make_map_enemy(c.cell, 5, 3);
         ASSERT_TRUE(made) << "cell " << c.cell;
@@ -122,7 +119,10 @@ TEST(EnemyDeath, ALivingEnemyIsDrawnEveryFrameAndItsClockRuns)
 TEST(EnemyDrawing, TheVisibleAreaIsStrictAndOffScreenRewindsTheAnimation)
 {
     enemy_arena arena;
-    const struct { float x, y; bool visible; } table[] = {
+    const struct {
+        float x, y;
+        bool visible;
+    } table[] = {
         {-30, 200, false}, {-29.5f, 200, true}, {669.5f, 200, true}, {670, 200, false},
         {200, -30, false}, {200, -29.5f, true}, {200, 509.5f, true}, {200, 510, false},
     };
@@ -140,7 +140,10 @@ TEST(EnemyDrawing, TheVisibleAreaIsStrictAndOffScreenRewindsTheAnimation)
 TEST(EnemyUpdate, TheMapKeepsAMarginOnTheLeftAndTopOnly)
 {
     enemy_arena arena(40, 8);
-    const struct { int kind; float x, y, want_x, want_y; } table[] = {
+    const struct {
+        int kind;
+        float x, y, want_x, want_y;
+    } table[] = {
         {0, 10, 10, 96, 96},
         {0, 5000, 5000, 40 * 64 - 32, 8 * 64 - 32},
         {6, 10, 5000, 80, 8 * 64 - 16},
@@ -158,7 +161,10 @@ TEST(EnemyUpdate, TheMapKeepsAMarginOnTheLeftAndTopOnly)
 TEST(EnemyUpdate, FacingFollowsThePlayerStrictly)
 {
     enemy_arena arena;
-    const struct { float player_x; int facing; } table[] = {{201, 1}, {200, -1}, {100, -1}};
+    const struct {
+        float player_x;
+        int facing;
+    } table[] = {{201, 1}, {200, -1}, {100, -1}};
     for (auto c : table) {
         player.x = c.player_x;
         enemy e(0, 200, 200);
@@ -207,7 +213,9 @@ TEST(EnemyDrops, TheLivingLeaveNothingAndDrawNoChance)
     const int first = game_rand();
     game_srand(9);
     for (int cell : {cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower}) make_map_enemy(cell, 3, 3).reset();
-    { small_spi expired(100, 100, 0, 0); }  // destroyed alive, like an expired spider
+    {
+        small_spi expired(100, 100, 0, 0);
+    }  // destroyed alive, like an expired spider
     EXPECT_TRUE(current_world->items.empty());
     EXPECT_EQ(current_world->parts_left, 0);
     EXPECT_EQ(game_rand(), first);

@@ -168,8 +168,7 @@ TEST(EnemyBoss, AFixedSeedRepeatsTheFight)
     EXPECT_EQ(first, second);
     // The fight must have had something to repeat: spiders and scattered parts.
     auto count_kind = [&](int kind) {
-        return std::count_if(first.begin(), first.end(),
-                             [&](auto& t) { return std::get<0>(t) == kind; });
+        return std::count_if(first.begin(), first.end(), [&](auto& t) { return std::get<0>(t) == kind; });
     };
     EXPECT_GT(count_kind(6), 0);
     EXPECT_EQ(count_kind(102), 10);

@@ -11,15 +11,18 @@
 namespace {
 float aim(float from_x, float from_y)
 {
-    return static_cast<float>(std::atan2(static_cast<double>(player.y - from_y),
-                                         static_cast<double>(player.x - from_x)));
+    return static_cast<float>(
+        std::atan2(static_cast<double>(player.y - from_y), static_cast<double>(player.x - from_x)));
 }
 }  // namespace
 
 TEST(EnemyKinds, OffScreenOnlyTheFuguAndTheSmallSpiderAge)
 {
     enemy_arena arena(40, 8);
-    const struct { int cell; bool acts; } table[] = {
+    const struct {
+        int cell;
+        bool acts;
+    } table[] = {
         {cell_potato, false}, {cell_kinoko, false}, {cell_fugu, true}, {cell_bee, false}, {cell_flower, false}};
     std::vector<enemy*> placed;
     for (auto c : table) placed.push_back(&arena.add(make_map_enemy(c.cell, 31, 3)));
@@ -50,7 +53,7 @@ TEST(EnemyKinds, ThePotatoStepsTheWayItFacedThenTowardThePlayer)
 {
     enemy_arena arena(10, 8);
     enemy& p = arena.add(make_map_enemy(cell_potato, 2, 6));  // on the floor, left of the player
-    arena.frame();  // not yet seen: stands
+    arena.frame();                                            // not yet seen: stands
     EXPECT_EQ(p.x, 160);
     arena.frame();  // starts facing left
     EXPECT_EQ(p.x, 158);

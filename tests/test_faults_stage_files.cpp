@@ -264,7 +264,8 @@ TEST(FaultsStageFiles, OddButReadableMapsPlayWithoutLeavingTheMap)
                 run_frames(g);
                 if (g.scene != scene_play || !current_world) continue;
                 ASSERT_TRUE(inside(player.x, -cell_size, width + cell_size)) << "frame " << frame << ": x " << player.x;
-                ASSERT_TRUE(inside(player.y, -cell_size, height + cell_size)) << "frame " << frame << ": y " << player.y;
+                ASSERT_TRUE(inside(player.y, -cell_size, height + cell_size))
+                    << "frame " << frame << ": y " << player.y;
                 if (!c.entities_stay_inside) continue;
                 for (const auto& foe : current_world->enemies) {
                     ASSERT_TRUE(inside(foe->x, -2 * cell_size, width + 2 * cell_size)) << "frame " << frame;

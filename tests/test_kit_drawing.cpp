@@ -19,7 +19,8 @@ constexpr std::uint32_t red = 0xff0000, green = 0x00ff00, blue = 0x0000ff, white
 // an alpha channel, or as 24-bit BMP without one.
 int make_picture(const std::string& name, int w, int h, bool alpha, std::function<std::uint32_t(int, int)> paint)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x] = paint(x, y);
@@ -40,8 +41,7 @@ std::uint32_t opaque(std::uint32_t rgb) { return 0xff000000u | rgb; }
 // Left half red, right half blue: shows turns and mirrors.
 int halves_picture()
 {
-    static int handle = make_picture("halves.png", 16, 16, true,
-                                     [](int x, int) { return opaque(x < 8 ? red : blue); });
+    static int handle = make_picture("halves.png", 16, 16, true, [](int x, int) { return opaque(x < 8 ? red : blue); });
     return handle;
 }
 
@@ -93,7 +93,7 @@ TEST_F(KitDrawing, BrightTintsPicturesAndBoxes)
 TEST_F(KitDrawing, QuarterTurnIsClockwise)
 {
     DrawRotaGraph(100, 100, 1.0, M_PI / 2, halves_picture(), TRUE);
-    EXPECT_EQ(kit::screen_pixel(100, 95), red);   // the left half is now on top
+    EXPECT_EQ(kit::screen_pixel(100, 95), red);  // the left half is now on top
     EXPECT_EQ(kit::screen_pixel(100, 105), blue);
 }
 

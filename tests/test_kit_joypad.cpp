@@ -111,10 +111,10 @@ struct hat_case {
     int pov;
 };
 const hat_case hat_cases[] = {
-    {SDL_HAT_CENTERED, false, false, false, false, -1}, {SDL_HAT_UP, true, false, false, false, 0},
-    {SDL_HAT_RIGHTUP, true, true, false, false, 4500},  {SDL_HAT_RIGHT, false, true, false, false, 9000},
+    {SDL_HAT_CENTERED, false, false, false, false, -1},   {SDL_HAT_UP, true, false, false, false, 0},
+    {SDL_HAT_RIGHTUP, true, true, false, false, 4500},    {SDL_HAT_RIGHT, false, true, false, false, 9000},
     {SDL_HAT_RIGHTDOWN, false, true, true, false, 13500}, {SDL_HAT_DOWN, false, false, true, false, 18000},
-    {SDL_HAT_LEFTDOWN, false, false, true, true, 22500}, {SDL_HAT_LEFT, false, false, false, true, 27000},
+    {SDL_HAT_LEFTDOWN, false, false, true, true, 22500},  {SDL_HAT_LEFT, false, false, false, true, 27000},
     {SDL_HAT_LEFTUP, true, false, false, true, 31500},
 };
 
@@ -138,8 +138,18 @@ TEST(KitJoypad, StickAxisScalesToPlusMinusAThousand)
     struct axis_case {
         int sdl, pad;
     };
-    for (axis_case c : {axis_case{0, 0}, {32767, 1000}, {-32768, -1000}, {16384, 500}, {-16384, -500},
-                        {3277, 100}, {-3277, -100}, {32, 0}, {-33, -1}, {32735, 999}, {-32736, -999}, {32734, 998}})
+    for (axis_case c : {axis_case{0, 0},
+                        {32767, 1000},
+                        {-32768, -1000},
+                        {16384, 500},
+                        {-16384, -500},
+                        {3277, 100},
+                        {-3277, -100},
+                        {32, 0},
+                        {-33, -1},
+                        {32735, 999},
+                        {-32736, -999},
+                        {32734, 998}})
         EXPECT_EQ(kit::stick_from_axis(c.sdl), c.pad) << "SDL axis " << c.sdl;
     for (int v = -32768; v <= 32767; v += 97) {
         int pad = kit::stick_from_axis(v);
@@ -192,7 +202,8 @@ TEST(KitJoypadWindowed, ControllerStickAndFaceButtons)
             int sdl_button;
             const char* game;  // buttons 1 (west), 2 (south), 3 (east)
         };
-        for (button_case c : {button_case{pad_west, "100"}, {pad_south, "010"}, {pad_east, "001"}, {pad_north, "000"}}) {
+        for (button_case c :
+             {button_case{pad_west, "100"}, {pad_south, "010"}, {pad_east, "001"}, {pad_north, "000"}}) {
             pad.button(c.sdl_button, true);
             DINPUT_JOYSTATE s = read_pad();
             EXPECT_EQ(game_buttons(s), c.game) << "virtual button " << c.sdl_button;

@@ -54,7 +54,8 @@ std::vector<std::int16_t> whole_decode(const std::string& path)
 std::vector<std::int16_t> mix(int frames, int chunk)
 {
     std::vector<std::int16_t> out(std::size_t(frames) * 2, 0x5555);
-    for (int done = 0; done < frames; done += chunk) kit::mix_audio(out.data() + 2 * done, std::min(chunk, frames - done));
+    for (int done = 0; done < frames; done += chunk)
+        kit::mix_audio(out.data() + 2 * done, std::min(chunk, frames - done));
     return out;
 }
 
@@ -104,7 +105,8 @@ TEST_F(KitMusicStream, PlaysTheWholeDecodeAndLoopsBackSampleExactly)
             for (int side = 0; side < 2; ++side) {
                 if (heard[2 * std::size_t(t) + side] == whole[2 * std::size_t(p) + side]) continue;
                 ADD_FAILURE() << "frame " << t << " (track frame " << p << ", side " << side << "): heard "
-                              << heard[2 * std::size_t(t) + side] << ", the file holds " << whole[2 * std::size_t(p) + side];
+                              << heard[2 * std::size_t(t) + side] << ", the file holds "
+                              << whole[2 * std::size_t(p) + side];
                 ++wrong;
             }
         }
@@ -155,7 +157,8 @@ TEST_F(KitMusicStream, EveryPlayHasItsOwnPlaceInTheFile)
     PlaySoundMem(h, DX_PLAYTYPE_BACK);
     std::vector<std::int16_t> both = mix(1000, 1000);
     for (int t = 0; t < 1000; ++t) {
-        const int expected = std::clamp(int(whole[2 * std::size_t(t + 1000)]) + whole[2 * std::size_t(t)], -32768, 32767);
+        const int expected =
+            std::clamp(int(whole[2 * std::size_t(t + 1000)]) + whole[2 * std::size_t(t)], -32768, 32767);
         ASSERT_EQ(both[2 * std::size_t(t)], expected) << t;
     }
 }

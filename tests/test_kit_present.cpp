@@ -20,10 +20,13 @@ TEST(KitPresent, SoftwareRasterisersAreToldFromGpus)
         const char* name;
         bool software;
     };
-    for (name_case c : {name_case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true},
-                        {"Software Rasterizer", true}, {"Mesa X11 swrast", true},
+    for (name_case c : {name_case{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                        {"softpipe", true},
+                        {"Software Rasterizer", true},
+                        {"Mesa X11 swrast", true},
                         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-                        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false}, {"AMD Radeon RX 580 (radeonsi, polaris10)", false},
+                        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+                        {"AMD Radeon RX 580 (radeonsi, polaris10)", false},
                         {"", false}}) {
         EXPECT_EQ(kit::is_software_rasteriser(c.name), c.software) << c.name;
     }

@@ -64,14 +64,16 @@ const std::string& ramp_file()
 // A steady level, for sums.
 std::string level_file(int level)
 {
-    return write_wav("level" + std::to_string(level) + ".wav", 4410, 2, [level](int, int) { return std::int16_t(level); });
+    return write_wav("level" + std::to_string(level) + ".wav", 4410, 2,
+                     [level](int, int) { return std::int16_t(level); });
 }
 
 // Mixes `frames` frames in pieces of `chunk`, so jumps fall inside a piece.
 std::vector<std::int16_t> mix(int frames, int chunk = 1024)
 {
     std::vector<std::int16_t> out(std::size_t(frames) * 2, 0x5555);
-    for (int done = 0; done < frames; done += chunk) kit::mix_audio(out.data() + 2 * done, std::min(chunk, frames - done));
+    for (int done = 0; done < frames; done += chunk)
+        kit::mix_audio(out.data() + 2 * done, std::min(chunk, frames - done));
     return out;
 }
 
@@ -93,8 +95,8 @@ protected:
             int p = position(t);
             std::int16_t left = p < 0 ? 0 : ramp_at(p, 0), right = p < 0 ? 0 : ramp_at(p, 1);
             if (out[2 * std::size_t(t)] != left || out[2 * std::size_t(t) + 1] != right) {
-                ADD_FAILURE() << "frame " << t << ": heard " << out[2 * std::size_t(t)] << "/" << out[2 * std::size_t(t) + 1]
-                              << ", expected " << left << "/" << right;
+                ADD_FAILURE() << "frame " << t << ": heard " << out[2 * std::size_t(t)] << "/"
+                              << out[2 * std::size_t(t) + 1] << ", expected " << left << "/" << right;
                 ++wrong;
             }
         }
@@ -119,7 +121,8 @@ TEST_F(KitSound, LoopResumesAtTheLoopPositionSampleExactly)
         int chunk;
     };
     for (loop_case c : {loop_case{0, 1024}, {100, 1024}, {123, 441}, {250, 7}, {499, 4096}}) {
-        SCOPED_TRACE("loop at " + std::to_string(c.loop_ms) + " ms, mixed " + std::to_string(c.chunk) + " frames at a time");
+        SCOPED_TRACE("loop at " + std::to_string(c.loop_ms) + " ms, mixed " + std::to_string(c.chunk) +
+                     " frames at a time");
         kit::stop_all_sounds();
         int h = LoadSoundMem(ramp_file().c_str());
         ASSERT_GT(h, 0);
@@ -127,7 +130,8 @@ TEST_F(KitSound, LoopResumesAtTheLoopPositionSampleExactly)
         ASSERT_EQ(PlaySoundMem(h, DX_PLAYTYPE_LOOP), 0);
         const int loop = int(std::int64_t(c.loop_ms) * rate / 1000);
         auto out = mix(3 * ramp_frames + 100, c.chunk);
-        expect_ramp(out, [loop](int t) { return t < ramp_frames ? t : loop + (t - ramp_frames) % (ramp_frames - loop); });
+        expect_ramp(out,
+                    [loop](int t) { return t < ramp_frames ? t : loop + (t - ramp_frames) % (ramp_frames - loop); });
     }
 }
 
@@ -175,8 +179,13 @@ TEST_F(KitSound, SoundsAddAtFullVolumeAndClipInsteadOfWrapping)
     struct sum_case {
         int a, b, heard;
     };
-    for (sum_case c : {sum_case{1000, 2345, 3345}, {30000, -20000, 10000}, {32767, 0, 32767}, {-32768, 0, -32768},
-                       {30000, 30000, 32767}, {-30000, -30000, -32768}, {32767, 32767, 32767}}) {
+    for (sum_case c : {sum_case{1000, 2345, 3345},
+                       {30000, -20000, 10000},
+                       {32767, 0, 32767},
+                       {-32768, 0, -32768},
+                       {30000, 30000, 32767},
+                       {-30000, -30000, -32768},
+                       {32767, 32767, 32767}}) {
         SCOPED_TRACE(std::to_string(c.a) + " + " + std::to_string(c.b));
         kit::stop_all_sounds();
         int a = LoadSoundMem(level_file(c.a).c_str());

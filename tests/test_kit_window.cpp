@@ -17,7 +17,10 @@
 #include "test_support.h"
 
 namespace kit {
-void PrintTo(const screen_rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << "}"; }
+void PrintTo(const screen_rect& r, std::ostream* os)
+{
+    *os << "{" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << "}";
+}
 void PrintTo(const window_size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
 }  // namespace kit
 
@@ -28,9 +31,9 @@ TEST(KitWindow, LetterboxTable)
         kit::screen_rect drawn;
     };
     const box_case cases[] = {
-        {640, 480, {0, 0, 640, 480}},          // the game's own size
-        {1280, 960, {0, 0, 1280, 960}},        // exactly twice
-        {1279, 959, {319, 239, 640, 480}},     // one pixel short of twice: once, centred
+        {640, 480, {0, 0, 640, 480}},       // the game's own size
+        {1280, 960, {0, 0, 1280, 960}},     // exactly twice
+        {1279, 959, {319, 239, 640, 480}},  // one pixel short of twice: once, centred
         {800, 600, {80, 60, 640, 480}},
         {1920, 1080, {320, 60, 1280, 960}},    // full HD: twice, bars all round
         {2560, 1440, {320, 0, 1920, 1440}},    // three times, bars left and right
@@ -80,9 +83,8 @@ TEST(KitWindow, StartsAtTwiceTheGameWhereTheDesktopHasRoom)
         kit::window_size first;
     };
     const size_case cases[] = {
-        {1920, 1050, {1280, 960}}, {3840, 2100, {1280, 960}}, {1280, 1024, {1280, 960}},
-        {1280, 1023, {640, 480}},  {1279, 1200, {640, 480}},  {1366, 728, {640, 480}},
-        {1024, 768, {640, 480}},   {0, 0, {640, 480}},
+        {1920, 1050, {1280, 960}}, {3840, 2100, {1280, 960}}, {1280, 1024, {1280, 960}}, {1280, 1023, {640, 480}},
+        {1279, 1200, {640, 480}},  {1366, 728, {640, 480}},   {1024, 768, {640, 480}},   {0, 0, {640, 480}},
     };
     for (const size_case& c : cases)
         EXPECT_EQ(kit::starting_window_size(c.usable_w, c.usable_h), c.first)
@@ -286,8 +288,8 @@ TEST(KitWindowedStart, NoWindowGivesMinusOneAndAReason)
         kit::set_headless(false);
         const std::size_t lines = kit::log_lines().size();
         const int result = DxLib_Init();
-        const bool explained = kit::log_lines().size() > lines &&
-                               kit::log_lines().back().find("window") != std::string::npos;
+        const bool explained =
+            kit::log_lines().size() > lines && kit::log_lines().back().find("window") != std::string::npos;
         const bool stopped = ProcessMessage() == -1 && ScreenFlip() == -1;
         _exit(result == -1 && explained && stopped ? 0 : 1);
     };

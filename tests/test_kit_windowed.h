@@ -7,10 +7,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <unistd.h>
 
 #include "kit/kit.h"
 
@@ -21,8 +21,8 @@ namespace windowed_kit {
     // The child's failures are caught here and written to its standard error,
     // which the parent shows.
     ::testing::TestPartResultArray failures;
-    ::testing::ScopedFakeTestPartResultReporter catcher(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS,
-                                                        &failures);
+    ::testing::ScopedFakeTestPartResultReporter catcher(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", audio_driver, 1);
     DxLib_End();  // a headless kit this copy may have inherited

@@ -110,7 +110,9 @@ TEST(MediaScreens, PicturesShownWithoutTransparencyAreSolid)
     for (const std::string& name : solid_pictures()) {
         picture p = load(name);
         ASSERT_TRUE(p.loaded()) << name;
-        EXPECT_EQ(count_where(p, 0, 0, p.width, p.height, [](const picture& q, int x, int y) { return q.alpha(x, y) < 255; }), 0)
+        EXPECT_EQ(
+            count_where(p, 0, 0, p.width, p.height, [](const picture& q, int x, int y) { return q.alpha(x, y) < 255; }),
+            0)
             << name << " has see-through pixels";
     }
 }
@@ -120,8 +122,10 @@ TEST(MediaScreens, OverlaysAreClearAroundTheirWords)
     for (const std::string& name : overlay_pictures()) {
         picture p = load(name);
         ASSERT_TRUE(p.loaded()) << name;
-        int clear = count_where(p, 0, 0, p.width, p.height, [](const picture& q, int x, int y) { return q.alpha(x, y) == 0; });
-        int solid = count_where(p, 0, 0, p.width, p.height, [](const picture& q, int x, int y) { return q.alpha(x, y) == 255; });
+        int clear =
+            count_where(p, 0, 0, p.width, p.height, [](const picture& q, int x, int y) { return q.alpha(x, y) == 0; });
+        int solid = count_where(p, 0, 0, p.width, p.height,
+                                [](const picture& q, int x, int y) { return q.alpha(x, y) == 255; });
         EXPECT_GT(clear, p.width * p.height / 4) << name << " hides too much of what lies under it";
         EXPECT_GT(solid, 500) << name << " shows almost nothing";
     }
@@ -166,7 +170,10 @@ TEST(MediaScreens, GlyphSheetHoldsLightAsciiOnBlack)
     ASSERT_EQ(sheet.height, 8 * 48);
     auto lit = [](const picture& q, int x, int y) { return q.light(x, y) > 160; };
     auto not_dark = [](const picture& q, int x, int y) { return q.light(x, y) > 40; };
-    struct { int code; bool inked; } cells[] = {{0, false}, {' ', false}, {127, false}, {'A', true}, {'z', true}, {'0', true}, {'#', true}};
+    struct {
+        int code;
+        bool inked;
+    } cells[] = {{0, false}, {' ', false}, {127, false}, {'A', true}, {'z', true}, {'0', true}, {'#', true}};
     for (const auto& c : cells) {
         int x = c.code % 16 * 32, y = c.code / 16 * 48;
         if (c.inked) EXPECT_GT(count_where(sheet, x, y, x + 32, y + 48, lit), 40) << "cell " << c.code;
@@ -176,14 +183,18 @@ TEST(MediaScreens, GlyphSheetHoldsLightAsciiOnBlack)
     int differing = 0;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 32; ++x)
-            differing += std::abs(sheet.light('A' % 16 * 32 + x, 'A' / 16 * 48 + y) - sheet.light('B' % 16 * 32 + x, 'B' / 16 * 48 + y)) > 100;
+            differing += std::abs(sheet.light('A' % 16 * 32 + x, 'A' / 16 * 48 + y) -
+                                  sheet.light('B' % 16 * 32 + x, 'B' / 16 * 48 + y)) > 100;
     EXPECT_GT(differing, 20);
 }
 
 TEST(MediaScreens, GameWrittenTextsLandOnQuietGround)
 {
     // The parts count in yellow from (265, 241); the title's orange prompt around (320, 300).
-    struct { std::string name; int x0, y0, x1, y1, limit; } dark_areas[] = {
+    struct {
+        std::string name;
+        int x0, y0, x1, y1, limit;
+    } dark_areas[] = {
         {"media/back/stage1-1.png", 265, 241, 460, 260, 60},
         {"media/back/stage2-1.png", 265, 241, 460, 260, 60},
         {"media/back/stage3-1.png", 265, 241, 460, 260, 60},
@@ -256,7 +267,8 @@ std::vector<text_line> painted_lines()
         std::string ink, outline;
         fields >> line.file >> line.left >> line.top >> line.right >> line.bottom >> ink >> outline >> line.outline_px;
         std::getline(fields >> std::ws, line.text);
-        for (int c = 0; c < 4; ++c) line.ink[c] = static_cast<std::uint8_t>(std::stoi(ink.substr(c * 2, 2), nullptr, 16));
+        for (int c = 0; c < 4; ++c)
+            line.ink[c] = static_cast<std::uint8_t>(std::stoi(ink.substr(c * 2, 2), nullptr, 16));
         lines.push_back(line);
     }
     return lines;
@@ -311,7 +323,8 @@ double line_contrast(const picture& p, const picture* backdrop, const text_line&
                 under = {{0, 0, 0}, {255, 255, 255}};
             }
             for (const auto& u : under) {
-                double behind = luminance(c[0] * a + u[0] * (1 - a), c[1] * a + u[1] * (1 - a), c[2] * a + u[2] * (1 - a));
+                double behind =
+                    luminance(c[0] * a + u[0] * (1 - a), c[1] * a + u[1] * (1 - a), c[2] * a + u[2] * (1 - a));
                 worst = std::min(worst, contrast(ink, behind));
             }
             ratios.push_back(worst);

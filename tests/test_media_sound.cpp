@@ -17,12 +17,16 @@ namespace {
 
 std::string media(const std::string& name) { return std::string(TORLUNE_GAME_DIR) + "/media/" + name; }
 
-std::vector<unsigned char> file_bytes(const std::string& path) {
+std::vector<unsigned char> file_bytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24; }
+std::uint32_t le32(const unsigned char* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 struct Wav {
@@ -31,10 +35,12 @@ struct Wav {
     std::vector<short> samples;
 };
 
-Wav read_wav(const std::string& path) {
+Wav read_wav(const std::string& path)
+{
     Wav wav;
     auto bytes = file_bytes(path);
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(bytes.data() + 8, "WAVE", 4)) return wav;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(bytes.data() + 8, "WAVE", 4))
+        return wav;
     bool have_format = false;
     for (size_t at = 12; at + 8 <= bytes.size();) {
         std::uint32_t size = le32(&bytes[at + 4]);
@@ -63,7 +69,8 @@ struct Decoded {
     size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
 
-Decoded decode_mp3(const std::string& path) {
+Decoded decode_mp3(const std::string& path)
+{
     Decoded out;
     int error = 0;
     mpg123_handle* mh = mpg123_new(nullptr, &error);
@@ -94,7 +101,8 @@ const char* const effects[] = {"player_jump", "shoot", "get_air", "enemy_shoot",
 
 class SoundEffect : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(SoundEffect, IsAShortLoudUnclippedWav) {
+TEST_P(SoundEffect, IsAShortLoudUnclippedWav)
+{
     Wav wav = read_wav(media(std::string("se/") + GetParam() + ".wav"));
     ASSERT_TRUE(wav.ok) << GetParam();
     EXPECT_EQ(wav.format, 1);
@@ -123,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Generated, SoundEffect, ::testing::ValuesIn(effects),
 // The energy of the difference of two sounds, sample by sample (the shorter
 // one padded with silence), over the energy of both: 0 for the same sound, 1
 // for sounds that have nothing in common, 2 for one the negative of the other.
-double relative_difference(const std::vector<short>& a, const std::vector<short>& b) {
+double relative_difference(const std::vector<short>& a, const std::vector<short>& b)
+{
     double difference = 0.0, energy = 0.0;
     for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
         const double x = i < a.size() ? a[i] : 0.0, y = i < b.size() ? b[i] : 0.0;
@@ -133,7 +142,8 @@ double relative_difference(const std::vector<short>& a, const std::vector<short>
     return energy > 0.0 ? difference / energy : 0.0;
 }
 
-TEST(SoundEffects, AreDistinctFromEachOther) {
+TEST(SoundEffects, AreDistinctFromEachOther)
+{
     std::vector<std::vector<short>> all;
     for (const char* name : effects) all.push_back(read_wav(media(std::string("se/") + name + ".wav")).samples);
     // Different sounds share little: more than half their energy stays in the
@@ -173,7 +183,8 @@ class LoopingTrack : public ::testing::TestWithParam<TrackCase> {};
 class TrackWithIntro : public ::testing::TestWithParam<TrackCase> {};
 class TrackLoopingWhole : public ::testing::TestWithParam<TrackCase> {};
 
-TEST_P(MusicTrack, DecodesToStereoOfTheRightLength) {
+TEST_P(MusicTrack, DecodesToStereoOfTheRightLength)
+{
     const TrackCase& t = GetParam();
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
     ASSERT_TRUE(d.ok) << t.name;
@@ -188,7 +199,8 @@ TEST_P(MusicTrack, DecodesToStereoOfTheRightLength) {
     EXPECT_GT(peak, 10000) << t.name << " is too quiet";
 }
 
-TEST_P(MusicTrack, CarriesTheLameTagForGaplessDecoding) {
+TEST_P(MusicTrack, CarriesTheLameTagForGaplessDecoding)
+{
     const TrackCase& t = GetParam();
     auto bytes = file_bytes(media(std::string("bgm/") + t.name + ".mp3"));
     ASSERT_GT(bytes.size(), 1024u);
@@ -199,7 +211,8 @@ TEST_P(MusicTrack, CarriesTheLameTagForGaplessDecoding) {
     EXPECT_NE(head.find("LAME"), std::string::npos) << t.name;
 }
 
-TEST_P(LoopingTrack, EndsOnABarLine) {
+TEST_P(LoopingTrack, EndsOnABarLine)
+{
     const TrackCase& t = GetParam();
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
     ASSERT_TRUE(d.ok);
@@ -209,7 +222,8 @@ TEST_P(LoopingTrack, EndsOnABarLine) {
     EXPECT_NEAR(bars, std::round(bars), 1e-6) << t.name << " lasts " << bars << " bars";
 }
 
-TEST_P(TrackWithIntro, JoinsItsLoopPointWithoutAClick) {
+TEST_P(TrackWithIntro, JoinsItsLoopPointWithoutAClick)
+{
     const TrackCase& t = GetParam();
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
     ASSERT_TRUE(d.ok);
@@ -232,15 +246,15 @@ TEST_P(TrackWithIntro, JoinsItsLoopPointWithoutAClick) {
     EXPECT_GT(energy, 1e6 * window) << t.name << ": the join should be heard, not hidden in silence";
 }
 
-TEST_P(TrackLoopingWhole, WrapsToItsStartWithoutAClick) {
+TEST_P(TrackLoopingWhole, WrapsToItsStartWithoutAClick)
+{
     const TrackCase& t = GetParam();
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
     ASSERT_TRUE(d.ok);
     const size_t n = d.samples.size();
     // Jumping from the last sample frame to the first must be no bigger a step than the music takes itself.
     int biggest_step = 0;
-    for (size_t i = 2; i < n; ++i)
-        biggest_step = std::max(biggest_step, std::abs(d.samples[i] - d.samples[i - 2]));
+    for (size_t i = 2; i < n; ++i) biggest_step = std::max(biggest_step, std::abs(d.samples[i] - d.samples[i - 2]));
     for (size_t c = 0; c < 2; ++c) {
         int wrap = std::abs(d.samples[c] - d.samples[n - 2 + c]);
         EXPECT_LT(wrap, std::max(600, biggest_step / 4)) << t.name << " channel " << c;

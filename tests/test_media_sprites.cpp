@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,8 @@ struct picture {
     std::uint8_t a(int x, int y) const { return px[y * w + x] >> 24; }
 };
 
-picture load(const std::string& name) {
+picture load(const std::string& name)
+{
     picture p;
     const std::string path = std::string(TORLUNE_GAME_DIR) + "/" + name;
     SDL_Surface* raw = IMG_Load(path.c_str());
@@ -50,13 +51,13 @@ struct cell_grid {
 
 // Every sheet the game cuts into cells, with the grid it cuts by.
 const cell_grid sheets[] = {
-    {"media/player/player0.png", 64, 64, 5, 1, 5},   {"media/player/player1.png", 64, 64, 4, 1, 4},
-    {"media/player/player2.png", 64, 64, 6, 1, 6},   {"media/player/player3.png", 64, 64, 6, 1, 6},
-    {"media/player/player4.png", 64, 64, 6, 1, 6},   {"media/enemy/enemy0.png", 64, 64, 10, 3, 24},
-    {"media/enemy/enemy1.png", 64, 64, 10, 3, 22},   {"media/enemy/enemy2.png", 64, 64, 2, 1, 2},
-    {"media/enemy/enemy3.png", 64, 64, 10, 6, 57},   {"media/enemy/enemy4.png", 64, 64, 10, 2, 14},
-    {"media/enemy/boss1.png", 128, 128, 5, 1, 5},    {"media/enemy/boss2.png", 128, 128, 5, 1, 5},
-    {"media/enemy/boss3.png", 128, 128, 5, 1, 5},    {"media/enemy/boss_kid.png", 32, 32, 4, 1, 4},
+    {"media/player/player0.png", 64, 64, 5, 1, 5}, {"media/player/player1.png", 64, 64, 4, 1, 4},
+    {"media/player/player2.png", 64, 64, 6, 1, 6}, {"media/player/player3.png", 64, 64, 6, 1, 6},
+    {"media/player/player4.png", 64, 64, 6, 1, 6}, {"media/enemy/enemy0.png", 64, 64, 10, 3, 24},
+    {"media/enemy/enemy1.png", 64, 64, 10, 3, 22}, {"media/enemy/enemy2.png", 64, 64, 2, 1, 2},
+    {"media/enemy/enemy3.png", 64, 64, 10, 6, 57}, {"media/enemy/enemy4.png", 64, 64, 10, 2, 14},
+    {"media/enemy/boss1.png", 128, 128, 5, 1, 5},  {"media/enemy/boss2.png", 128, 128, 5, 1, 5},
+    {"media/enemy/boss3.png", 128, 128, 5, 1, 5},  {"media/enemy/boss_kid.png", 32, 32, 4, 1, 4},
     {"media/item/parts.png", 64, 64, 10, 4, 31},
 };
 
@@ -78,7 +79,8 @@ const animation animations[] = {
     {"media/enemy/boss3.png", 0, 4, false},    {"media/enemy/boss_kid.png", 0, 3, true},
 };
 
-const cell_grid& grid_of(const std::string& file) {
+const cell_grid& grid_of(const std::string& file)
+{
     for (const auto& s : sheets)
         if (file == s.file) return s;
     throw std::runtime_error("no grid for " + file);
@@ -88,7 +90,8 @@ const cell_grid& grid_of(const std::string& file) {
 // more than a tenth of its range.
 constexpr int visible_step = 26;
 
-bool looks_different(std::uint32_t a, std::uint32_t b) {
+bool looks_different(std::uint32_t a, std::uint32_t b)
+{
     for (int shift = 0; shift < 32; shift += 8) {
         int ca = (a >> shift) & 0xff, cb = (b >> shift) & 0xff;
         if (std::abs(ca - cb) > visible_step) return true;
@@ -97,7 +100,8 @@ bool looks_different(std::uint32_t a, std::uint32_t b) {
 }
 
 // How many pixels of cell a look different from the same pixel of cell b.
-int pixels_apart(const picture& p, const cell_grid& g, int a, int b) {
+int pixels_apart(const picture& p, const cell_grid& g, int a, int b)
+{
     int apart = 0;
     for (int y = 0; y < g.cell_h; ++y)
         for (int x = 0; x < g.cell_w; ++x) {
@@ -109,13 +113,15 @@ int pixels_apart(const picture& p, const cell_grid& g, int a, int b) {
 }
 
 // Whole pictures of the same size.
-int pixels_apart(const picture& a, const picture& b) {
+int pixels_apart(const picture& a, const picture& b)
+{
     int apart = 0;
     for (size_t i = 0; i < a.px.size() && i < b.px.size(); ++i) apart += looks_different(a.px[i], b.px[i]);
     return apart;
 }
 
-int opaque_in_cell(const picture& p, const cell_grid& g, int n) {
+int opaque_in_cell(const picture& p, const cell_grid& g, int n)
+{
     int count = 0;
     for (int y = 0; y < g.cell_h; ++y)
         for (int x = 0; x < g.cell_w; ++x)
@@ -123,7 +129,8 @@ int opaque_in_cell(const picture& p, const cell_grid& g, int n) {
     return count;
 }
 
-TEST(MediaSprites, SheetsHaveTheSizeOfTheirCellGrid) {
+TEST(MediaSprites, SheetsHaveTheSizeOfTheirCellGrid)
+{
     for (const auto& s : sheets) {
         picture p = load(s.file);
         EXPECT_EQ(p.w, s.cell_w * s.across) << s.file;
@@ -131,19 +138,28 @@ TEST(MediaSprites, SheetsHaveTheSizeOfTheirCellGrid) {
     }
 }
 
-TEST(MediaSprites, SinglePicturesHaveTheirSizes) {
+TEST(MediaSprites, SinglePicturesHaveTheirSizes)
+{
     const struct {
         const char* file;
         int w, h;
     } singles[] = {
-        {"media/player/gauge.png", 640, 72},       {"media/bullet/playerBullet.png", 8, 8},
-        {"media/bullet/enemyBullet0.png", 6, 6},   {"media/bullet/enemyBullet1.png", 6, 6},
-        {"media/bullet/enemyBullet2.png", 6, 6},   {"media/item/air.png", 64, 64},
-        {"media/item/arrow.png", 48, 48},          {"media/map/mapchip.png", 64, 64},
-        {"media/map/back1.png", 1280, 960},        {"media/map/back2.png", 1280, 960},
-        {"media/map/back3.png", 1280, 960},        {"icons/hicolor/16x16/apps/torlune.png", 16, 16},
-        {"icons/hicolor/32x32/apps/torlune.png", 32, 32},   {"icons/hicolor/48x48/apps/torlune.png", 48, 48},
-        {"icons/hicolor/64x64/apps/torlune.png", 64, 64},   {"icons/hicolor/128x128/apps/torlune.png", 128, 128},
+        {"media/player/gauge.png", 640, 72},
+        {"media/bullet/playerBullet.png", 8, 8},
+        {"media/bullet/enemyBullet0.png", 6, 6},
+        {"media/bullet/enemyBullet1.png", 6, 6},
+        {"media/bullet/enemyBullet2.png", 6, 6},
+        {"media/item/air.png", 64, 64},
+        {"media/item/arrow.png", 48, 48},
+        {"media/map/mapchip.png", 64, 64},
+        {"media/map/back1.png", 1280, 960},
+        {"media/map/back2.png", 1280, 960},
+        {"media/map/back3.png", 1280, 960},
+        {"icons/hicolor/16x16/apps/torlune.png", 16, 16},
+        {"icons/hicolor/32x32/apps/torlune.png", 32, 32},
+        {"icons/hicolor/48x48/apps/torlune.png", 48, 48},
+        {"icons/hicolor/64x64/apps/torlune.png", 64, 64},
+        {"icons/hicolor/128x128/apps/torlune.png", 128, 128},
         {"icons/hicolor/256x256/apps/torlune.png", 256, 256},
     };
     for (const auto& s : singles) {
@@ -157,7 +173,8 @@ TEST(MediaSprites, SinglePicturesHaveTheirSizes) {
 // smallest steps in the sheets change 16).
 constexpr int frame_moves = 8;
 
-TEST(MediaSprites, NeighbouringFramesDiffer) {
+TEST(MediaSprites, NeighbouringFramesDiffer)
+{
     for (const auto& a : animations) {
         const cell_grid& g = grid_of(a.file);
         picture p = load(a.file);
@@ -171,7 +188,8 @@ TEST(MediaSprites, NeighbouringFramesDiffer) {
 }
 
 // Used cells show a figure on real transparency; cells past the count stay empty.
-TEST(MediaSprites, CellsAreFiguresOnTransparency) {
+TEST(MediaSprites, CellsAreFiguresOnTransparency)
+{
     for (const auto& s : sheets) {
         picture p = load(s.file);
         ASSERT_EQ(p.w, s.cell_w * s.across) << s.file;
@@ -190,7 +208,8 @@ TEST(MediaSprites, CellsAreFiguresOnTransparency) {
 }
 
 // Two parts differ in at least a tenth of their pixels (the closest pair: 17 %).
-TEST(MediaSprites, EveryPartLooksDifferent) {
+TEST(MediaSprites, EveryPartLooksDifferent)
+{
     const cell_grid& g = grid_of("media/item/parts.png");
     picture p = load(g.file);
     ASSERT_EQ(p.w, 640);
@@ -200,7 +219,8 @@ TEST(MediaSprites, EveryPartLooksDifferent) {
 }
 
 // Two kinds of shot differ in at least half their pixels (the closest: 28 of 36).
-TEST(MediaSprites, BulletKindsLookDifferent) {
+TEST(MediaSprites, BulletKindsLookDifferent)
+{
     const char* names[] = {"media/bullet/enemyBullet0.png", "media/bullet/enemyBullet1.png",
                            "media/bullet/enemyBullet2.png"};
     std::vector<picture> shots;
@@ -214,7 +234,8 @@ TEST(MediaSprites, BulletKindsLookDifferent) {
 }
 
 // The shot is turned by its flight angle, so its picture must point right (angle 0).
-TEST(MediaSprites, PlayerShotPointsRight) {
+TEST(MediaSprites, PlayerShotPointsRight)
+{
     picture p = load("media/bullet/playerBullet.png");
     ASSERT_EQ(p.w, 8);
     long left = 0, right = 0;
@@ -227,7 +248,8 @@ TEST(MediaSprites, PlayerShotPointsRight) {
 }
 
 // The explorer faces right: the visor's light blue sits in the right half of the walk pictures.
-TEST(MediaSprites, ExplorerFacesRight) {
+TEST(MediaSprites, ExplorerFacesRight)
+{
     picture p = load("media/player/player0.png");
     ASSERT_EQ(p.w, 320);
     for (int n = 0; n < 5; ++n) {
@@ -242,7 +264,8 @@ TEST(MediaSprites, ExplorerFacesRight) {
     }
 }
 
-TEST(MediaSprites, GaugeWindowShowsTheBarThrough) {
+TEST(MediaSprites, GaugeWindowShowsTheBarThrough)
+{
     picture p = load("media/player/gauge.png");
     ASSERT_GE(p.w, 614);
     ASSERT_GE(p.h, 30);
@@ -259,7 +282,8 @@ TEST(MediaSprites, GaugeWindowShowsTheBarThrough) {
     }
 }
 
-TEST(MediaSprites, GaugeCarriesAPaleTabUnderThePartsCount) {
+TEST(MediaSprites, GaugeCarriesAPaleTabUnderThePartsCount)
+{
     // The game writes the parts count in black from (10, 50), about 150 x 16, just under the gauge.
     picture p = load("media/player/gauge.png");
     ASSERT_GE(p.h, 68);
@@ -271,7 +295,8 @@ TEST(MediaSprites, GaugeCarriesAPaleTabUnderThePartsCount) {
 }
 
 // Colour step between two pixel columns (or rows) of the tile.
-long step_between(const picture& p, int a, int b, bool columns) {
+long step_between(const picture& p, int a, int b, bool columns)
+{
     long sum = 0;
     for (int i = 0; i < 64; ++i) {
         int ax = columns ? a : i, ay = columns ? i : a, bx = columns ? b : i, by = columns ? i : b;
@@ -282,7 +307,8 @@ long step_between(const picture& p, int a, int b, bool columns) {
 }
 
 // Tiled, the step from the last column to the first is no harsher than any step inside the tile.
-TEST(MediaSprites, WallTileJoinsWithoutASeam) {
+TEST(MediaSprites, WallTileJoinsWithoutASeam)
+{
     picture p = load("media/map/mapchip.png");
     ASSERT_EQ(p.w, 64);
     ASSERT_EQ(p.h, 64);
@@ -296,7 +322,8 @@ TEST(MediaSprites, WallTileJoinsWithoutASeam) {
     }
 }
 
-double mean_light(const picture& p) {
+double mean_light(const picture& p)
+{
     double sum = 0;
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) sum += 0.3 * p.r(x, y) + 0.59 * p.g(x, y) + 0.11 * p.b(x, y);
@@ -304,7 +331,8 @@ double mean_light(const picture& p) {
 }
 
 // Each cave has its own mood, opaque and darker than the wall rock in front of it.
-TEST(MediaSprites, BackgroundsAreDarkMoodsBehindTheWalls) {
+TEST(MediaSprites, BackgroundsAreDarkMoodsBehindTheWalls)
+{
     const double wall = mean_light(load("media/map/mapchip.png"));
     for (int stage = 1; stage <= 3; ++stage) {
         picture p = load("media/map/back" + std::to_string(stage) + ".png");
@@ -323,9 +351,11 @@ TEST(MediaSprites, BackgroundsAreDarkMoodsBehindTheWalls) {
     }
 }
 
-TEST(MediaSprites, IconsStandOnTransparency) {
+TEST(MediaSprites, IconsStandOnTransparency)
+{
     for (int size : {16, 32, 48, 64, 128, 256}) {
-        const std::string name = "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/torlune.png";
+        const std::string name =
+            "icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/torlune.png";
         picture p = load(name);
         ASSERT_EQ(p.w, size) << name;
         EXPECT_EQ(p.a(0, 0), 0) << name;

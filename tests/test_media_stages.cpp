@@ -21,7 +21,8 @@ namespace {
 using Grid = std::vector<std::vector<int>>;
 
 // Splits like the game's loader: commas only, empty fields give no value.
-Grid read_grid(const std::string& path) {
+Grid read_grid(const std::string& path)
+{
     Grid grid;
     std::ifstream in(path);
     std::string line;
@@ -36,19 +37,22 @@ Grid read_grid(const std::string& path) {
     return grid;
 }
 
-std::string stage_path(const std::string& name) {
+std::string stage_path(const std::string& name)
+{
     std::string built = std::string(TORLUNE_GAME_DIR) + "/media/stage/" + name;
     if (std::filesystem::exists(built)) return built;
     return std::string(TORLUNE_SOURCE_DIR) + "/assets/stage/" + name;
 }
 
-bool open_cell(const Grid& g, int column, int row) {
-    return row >= 0 && row < static_cast<int>(g.size()) && column >= 0 &&
-           column < static_cast<int>(g[row].size()) && g[row][column] != cell_wall;
+bool open_cell(const Grid& g, int column, int row)
+{
+    return row >= 0 && row < static_cast<int>(g.size()) && column >= 0 && column < static_cast<int>(g[row].size()) &&
+           g[row][column] != cell_wall;
 }
 
 // Cells the figure can reach flying through open cells from the start cell.
-std::set<std::pair<int, int>> reachable(const Grid& g, int column, int row) {
+std::set<std::pair<int, int>> reachable(const Grid& g, int column, int row)
+{
     std::set<std::pair<int, int>> seen{{column, row}};
     std::deque<std::pair<int, int>> queue{{column, row}};
     while (!queue.empty()) {
@@ -64,7 +68,8 @@ std::set<std::pair<int, int>> reachable(const Grid& g, int column, int row) {
 }
 
 // Entity cells (enemies and items) that cannot be reached from the start.
-std::vector<std::pair<int, int>> unreachable_entities(const Grid& g, int column, int row) {
+std::vector<std::pair<int, int>> unreachable_entities(const Grid& g, int column, int row)
+{
     auto seen = reachable(g, column, row);
     std::vector<std::pair<int, int>> lost;
     for (int r = 0; r < static_cast<int>(g.size()); ++r)
@@ -73,7 +78,8 @@ std::vector<std::pair<int, int>> unreachable_entities(const Grid& g, int column,
     return lost;
 }
 
-int count_of(const Grid& g, int value) {
+int count_of(const Grid& g, int value)
+{
     int n = 0;
     for (const auto& row : g)
         for (int v : row) n += v == value;
@@ -90,8 +96,24 @@ struct StageCase {
 };
 
 const StageCase stage_cases[] = {
-    {"stage1.csv", 1, 28, 30, 20, 10, 16, {cell_potato, cell_fugu, cell_flower, cell_small_tank, cell_big_tank, cell_part}, false},
-    {"stage2.csv", 1, 28, 30, 20, 16, 24, {cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower, cell_small_tank, cell_big_tank, cell_part}, false},
+    {"stage1.csv",
+     1,
+     28,
+     30,
+     20,
+     10,
+     16,
+     {cell_potato, cell_fugu, cell_flower, cell_small_tank, cell_big_tank, cell_part},
+     false},
+    {"stage2.csv",
+     1,
+     28,
+     30,
+     20,
+     16,
+     24,
+     {cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower, cell_small_tank, cell_big_tank, cell_part},
+     false},
     {"stage3.csv", 5, 15, 18, 32, 0, 0, {cell_small_tank, cell_big_tank}, true},
 };
 
@@ -99,13 +121,15 @@ void PrintTo(const StageCase& s, std::ostream* os) { *os << s.file; }
 
 class StageMap : public ::testing::TestWithParam<StageCase> {};
 
-TEST_P(StageMap, IsARectangleOfKnownCodesWithWallsAllAround) {
+TEST_P(StageMap, IsARectangleOfKnownCodesWithWallsAllAround)
+{
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
     ASSERT_GE(static_cast<int>(g.size()), s.min_rows) << s.file;
     const int columns = static_cast<int>(g[0].size());
     EXPECT_GE(columns, s.min_columns) << s.file;
-    const std::set<int> known = {cell_open, cell_wall, cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower, cell_small_tank, cell_big_tank, cell_part};
+    const std::set<int> known = {cell_open, cell_wall,   cell_potato,     cell_kinoko,   cell_fugu,
+                                 cell_bee,  cell_flower, cell_small_tank, cell_big_tank, cell_part};
     for (int r = 0; r < static_cast<int>(g.size()); ++r) {
         ASSERT_EQ(static_cast<int>(g[r].size()), columns) << s.file << " row " << r;
         for (int c = 0; c < columns; ++c) {
@@ -118,7 +142,8 @@ TEST_P(StageMap, IsARectangleOfKnownCodesWithWallsAllAround) {
     }
 }
 
-TEST_P(StageMap, StartAndSpiderCellsAreOpen) {
+TEST_P(StageMap, StartAndSpiderCellsAreOpen)
+{
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
     // The figure's box starts on the start cell's top-left corner and the first
@@ -135,15 +160,18 @@ TEST_P(StageMap, StartAndSpiderCellsAreOpen) {
         for (int c = 28; c <= 30; ++c) EXPECT_TRUE(open_cell(g, c, r)) << s.file << " spider cell " << c << "," << r;
 }
 
-TEST_P(StageMap, EverythingPlacedIsReachableFromTheStart) {
+TEST_P(StageMap, EverythingPlacedIsReachableFromTheStart)
+{
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
     auto lost = unreachable_entities(g, s.start_column, s.start_row);
-    for (auto [c, r] : lost) ADD_FAILURE() << s.file << ": code " << g[r][c] << " at " << c << "," << r << " is sealed off";
+    for (auto [c, r] : lost)
+        ADD_FAILURE() << s.file << ": code " << g[r][c] << " at " << c << "," << r << " is sealed off";
     EXPECT_TRUE(lost.empty());
 }
 
-TEST_P(StageMap, HoldsItsPartsAndKinds) {
+TEST_P(StageMap, HoldsItsPartsAndKinds)
+{
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
     int parts = count_of(g, cell_part);
@@ -155,7 +183,8 @@ TEST_P(StageMap, HoldsItsPartsAndKinds) {
     }
 }
 
-TEST_P(StageMap, LargeTanksHaveRoomAboveOrBelow) {
+TEST_P(StageMap, LargeTanksHaveRoomAboveOrBelow)
+{
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
     for (int r = 1; r + 1 < static_cast<int>(g.size()); ++r)
@@ -168,7 +197,8 @@ TEST_P(StageMap, LargeTanksHaveRoomAboveOrBelow) {
 INSTANTIATE_TEST_SUITE_P(Shipped, StageMap, ::testing::ValuesIn(stage_cases),
                          [](const auto& info) { return std::string("stage") + std::to_string(info.index + 1); });
 
-TEST(StageMapCheck, FindsAPartSealedBehindWalls) {
+TEST(StageMapCheck, FindsAPartSealedBehindWalls)
+{
     std::string path = write_fixture("sealed.csv",
                                      "1,1,1,1,1\n"
                                      "1,0,1,12,1\n"
@@ -182,7 +212,8 @@ TEST(StageMapCheck, FindsAPartSealedBehindWalls) {
     EXPECT_TRUE(unreachable_entities(g, 1, 2).empty());
 }
 
-TEST(StageMapCheck, FilesHoldOnlyDigitsCommasAndLineEnds) {
+TEST(StageMapCheck, FilesHoldOnlyDigitsCommasAndLineEnds)
+{
     // A trailing comma or a blank line would give the game an extra value or row.
     for (const auto& s : stage_cases) {
         std::ifstream in(stage_path(s.file));

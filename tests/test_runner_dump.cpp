@@ -12,8 +12,8 @@
 #include "replay/json_text.h"
 #include "replay/state_dump.h"
 #include "shell/effects.h"
-#include "shell/media.h"
 #include "shell/input.h"
+#include "shell/media.h"
 #include "shell/random.h"
 #include "shell/scenes.h"
 #include "test_maps.h"
@@ -23,10 +23,7 @@
 
 namespace {
 
-bool contains(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
+bool contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 TEST(RunnerDump, StringsAreEscapedAndAlwaysValidUtf8)
 {
@@ -40,9 +37,11 @@ TEST(RunnerDump, StringsAreEscapedAndAlwaysValidUtf8)
         {"line\nnext\ttab", "\"line\\nnext\\ttab\""},
         {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\\u007f\""},
         {"パーツ", "\"パーツ\""},
-        {"\xff" "ok", "\"\\ufffdok\""},
-        {"\xe3\x83", "\"\\ufffd\\ufffd\""},              // cut short
-        {"\xc0\x80", "\"\\ufffd\\ufffd\""},              // overlong zero
+        {"\xff"
+         "ok",
+         "\"\\ufffdok\""},
+        {"\xe3\x83", "\"\\ufffd\\ufffd\""},             // cut short
+        {"\xc0\x80", "\"\\ufffd\\ufffd\""},             // overlong zero
         {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // a lone surrogate
     };
     for (const string_case& c : cases) EXPECT_EQ(json_string(c.text), c.json) << c.json;
@@ -50,8 +49,7 @@ TEST(RunnerDump, StringsAreEscapedAndAlwaysValidUtf8)
 
 TEST(RunnerDump, FloatsReadBackExactly)
 {
-    const float values[] = {0.0f, 1.0f, -2.5f, 0.1f, 1.0f / 3.0f, 16777217.0f, 3.4028235e38f,
-                            1.4e-45f, -123456.789f};
+    const float values[] = {0.0f, 1.0f, -2.5f, 0.1f, 1.0f / 3.0f, 16777217.0f, 3.4028235e38f, 1.4e-45f, -123456.789f};
     for (float value : values) {
         std::string text = json_float(value);
         EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
@@ -81,9 +79,10 @@ TEST(RunnerDump, OutsideAStageTheWorldAndStageAreNull)
     EXPECT_TRUE(line.starts_with("{\"frame\":12,")) << line;
     EXPECT_TRUE(contains(line, "\"page\":3,")) << line;
     EXPECT_TRUE(contains(line, "\"sounds\":[\"media/se/a.mp3\",\"b\\\"c\"]")) << line;
-    EXPECT_TRUE(contains(line, "\"player\":{\"x\":96.5,\"y\":-2,\"vy\":0.100000001,\"air\":900,"
-                               "\"state\":2,\"anim_tick\":0,\"frame_count\":0,\"facing\":-1,"
-                               "\"infinite_air\":true}"))
+    EXPECT_TRUE(contains(line,
+                         "\"player\":{\"x\":96.5,\"y\":-2,\"vy\":0.100000001,\"air\":900,"
+                         "\"state\":2,\"anim_tick\":0,\"frame_count\":0,\"facing\":-1,"
+                         "\"infinite_air\":true}"))
         << line;
     EXPECT_TRUE(contains(line, "\"world\":null,\"stage\":null,")) << line;
     EXPECT_TRUE(line.ends_with("}")) << line;
@@ -112,17 +111,15 @@ TEST(RunnerDump, TheWorldListsItsItemsEnemiesAndShots)
 
     EXPECT_TRUE(contains(line, "\"world\":{\"stage_index\":1,")) << line;
     EXPECT_TRUE(contains(line, "\"parts_left\":4,")) << line;
-    EXPECT_TRUE(contains(line, "\"items\":[{\"kind\":2,\"x\":70,\"y\":80,\"picture_index\":30},"
-                               "{\"kind\":0,\"x\":1.5,\"y\":2.5,\"picture_index\":null}]"))
+    EXPECT_TRUE(contains(line,
+                         "\"items\":[{\"kind\":2,\"x\":70,\"y\":80,\"picture_index\":30},"
+                         "{\"kind\":0,\"x\":1.5,\"y\":2.5,\"picture_index\":null}]"))
         << line;
-    EXPECT_TRUE(contains(line, "\"enemies\":[{\"kind\":0,\"x\":100.25,\"y\":200.5,\"life\":77,"))
-        << line;
+    EXPECT_TRUE(contains(line, "\"enemies\":[{\"kind\":0,\"x\":100.25,\"y\":200.5,\"life\":77,")) << line;
     EXPECT_TRUE(contains(line, "\"on_screen\":false,\"vx\":0,\"vy\":0},{\"kind\":4,")) << line;
     EXPECT_TRUE(contains(line, "\"vx\":0,\"vy\":0,\"shot_timer\":12}]")) << line;
-    EXPECT_TRUE(contains(line, "\"enemy_bullets\":[{\"kind\":1,\"x\":5,\"y\":6,\"angle\":0.5}]"))
-        << line;
+    EXPECT_TRUE(contains(line, "\"enemy_bullets\":[{\"kind\":1,\"x\":5,\"y\":6,\"angle\":0.5}]")) << line;
 }
-
 
 TEST(RunnerDump, TheShellAndStageFieldsAreDumped)
 {
@@ -154,11 +151,13 @@ TEST(RunnerDump, TheShellAndStageFieldsAreDumped)
 
     EXPECT_TRUE(contains(line, "\"current_track\":3,\"sounds\":[],")) << line;
     EXPECT_TRUE(contains(line, "\"effects\":[{\"frame\":5,\"active\":0}],")) << line;
-    EXPECT_TRUE(contains(line, "\"player_bullets\":[{\"kind\":0,\"x\":7.5,\"y\":8,"
-                               "\"angle\":3.14159274}],"))
+    EXPECT_TRUE(contains(line,
+                         "\"player_bullets\":[{\"kind\":0,\"x\":7.5,\"y\":8,"
+                         "\"angle\":3.14159274}],"))
         << line;
-    EXPECT_TRUE(contains(line, "\"world\":{\"stage_index\":2,\"map_columns\":4,\"map_rows\":3,"
-                               "\"parts_left\":0,\"items\":[],\"enemies\":[],\"enemy_bullets\":[]},"))
+    EXPECT_TRUE(contains(line,
+                         "\"world\":{\"stage_index\":2,\"map_columns\":4,\"map_rows\":3,"
+                         "\"parts_left\":0,\"items\":[],\"enemies\":[],\"enemy_bullets\":[]},"))
         << line;
     EXPECT_TRUE(contains(line, "\"stage\":{\"boss\":false,\"frame_count\":17},")) << line;
     EXPECT_TRUE(line.ends_with("\"parts_target\":[12.5,-1],\"boss_defeated\":true}")) << line;

@@ -4,10 +4,7 @@
 
 namespace {
 
-runner_options_result parse(std::vector<std::string> arguments)
-{
-    return parse_runner_arguments(arguments);
-}
+runner_options_result parse(std::vector<std::string> arguments) { return parse_runner_arguments(arguments); }
 
 TEST(RunnerOptions, DefaultsRunTheScriptWithSeedOne)
 {
@@ -22,9 +19,9 @@ TEST(RunnerOptions, DefaultsRunTheScriptWithSeedOne)
 TEST(RunnerOptions, ReadsEveryOption)
 {
     runner_options_result result =
-        parse({"--seed", "4294967295", "--input", "-", "--frames", "0", "--stage", "3",
-               "--dump-every", "10", "--dump-at", "5,0,5,12", "--shot", "3:out.png", "--shot",
-               "7:a:b.png", "--dir", "game", "--record", "rec.txt"});
+        parse({"--seed", "4294967295",   "--input", "-",         "--frames", "0",      "--stage",
+               "3",      "--dump-every", "10",      "--dump-at", "5,0,5,12", "--shot", "3:out.png",
+               "--shot", "7:a:b.png",    "--dir",   "game",      "--record", "rec.txt"});
     ASSERT_TRUE(result.ok()) << result.error;
     const runner_options& o = result.options;
     EXPECT_EQ(o.seed, 4294967295u);
@@ -71,8 +68,7 @@ TEST(RunnerOptions, RefusesBadArguments)
     for (const bad_case& c : cases) {
         runner_options_result result = parse(c.arguments);
         EXPECT_FALSE(result.ok()) << c.arguments[0];
-        EXPECT_NE(result.error.find(c.reason), std::string::npos)
-            << c.arguments[0] << ": " << result.error;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.arguments[0] << ": " << result.error;
     }
 }
 

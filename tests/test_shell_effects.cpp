@@ -32,12 +32,11 @@ TEST(ShellEffects, FadeOpacityByFrame)
     start_kit_without_fades();
     struct fade_case {
         int frame;
-        int opacity;     // before the kit's clamp
+        int opacity;  // before the kit's clamp
         bool goes_on;
     };
     const fade_case cases[] = {
-        {0, 255, true}, {1, 253, true}, {60, 128, true},
-        {119, 3, true}, {120, 0, true}, {121, -2, false},
+        {0, 255, true}, {1, 253, true}, {60, 128, true}, {119, 3, true}, {120, 0, true}, {121, -2, false},
     };
     for (const fade_case& c : cases) {
         SCOPED_TRACE(c.frame);

@@ -76,12 +76,10 @@ TEST(ShellInput, HatAnglesLightTheirDirections)
         bool up, right, down, left;
     };
     const hat_case cases[] = {
-        {0, true, false, false, false},     {4499, true, false, false, false},
-        {4500, true, true, false, false},   {9000, false, true, false, false},
-        {13500, false, true, true, false},  {18000, false, false, true, false},
-        {22500, false, false, true, true},  {27000, false, false, false, true},
-        {31500, true, false, false, true},  {35999, true, false, false, true},
-        {-1, false, false, false, false},   {36000, false, false, false, false},
+        {0, true, false, false, false},    {4499, true, false, false, false},  {4500, true, true, false, false},
+        {9000, false, true, false, false}, {13500, false, true, true, false},  {18000, false, false, true, false},
+        {22500, false, false, true, true}, {27000, false, false, false, true}, {31500, true, false, false, true},
+        {35999, true, false, false, true}, {-1, false, false, false, false},   {36000, false, false, false, false},
     };
     for (const hat_case& c : cases) {
         forget_input();

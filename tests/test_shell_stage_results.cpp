@@ -14,8 +14,7 @@ namespace {
 // A game folder with the two ordinary stage maps; stage 1 has no parts, so it
 // is cleared on its first update.
 struct stage_folder {
-    explicit stage_folder(const std::string& name, int parts_in_stage1 = 0)
-        : folder(name)
+    explicit stage_folder(const std::string& name, int parts_in_stage1 = 0) : folder(name)
     {
         write_fixture(name + "/media/stage/stage1.csv", stage_map_text(parts_in_stage1));
         write_fixture(name + "/media/stage/stage2.csv", stage_map_text(3));
@@ -113,8 +112,7 @@ TEST(ShellStageResults, OverlayOpacityRisesTwoPerFrame)
         int frame_count;
         int level;
     };
-    for (overlay_case c : {overlay_case{0, 0}, overlay_case{1, 2}, overlay_case{60, 120},
-                           overlay_case{120, 240}}) {
+    for (overlay_case c : {overlay_case{0, 0}, overlay_case{1, 2}, overlay_case{60, 120}, overlay_case{120, 240}}) {
         SCOPED_TRACE(c.frame_count);
         current_stage->frame_count = c.frame_count;
         g.run_frame();

@@ -26,17 +26,21 @@ TEST(ShellStageSelect, CursorWrapsWithinTheOfferedEntries)
         int to;
     };
     const wrap_case cases[] = {
-        {0, 1, {.keys = {key_code_up}}, 0},   {0, 0, {.keys = {key_code_down}}, 1},
-        {0, 0, {.keys = {key_code_up}}, 1},   {0, 1, {.keys = {key_code_down}}, 0},
-        {2, 3, {.keys = {key_code_up}}, 0},   {2, 0, {.keys = {key_code_down}}, 3},
-        {2, 1, {.keys = {key_code_up}}, 2},   {1, 2, {.keys = {key_code_up}}, 0},
-        {2, 2, {.hat = 0}, 3},                {2, 0, {.hat = 18000}, 3},
+        {0, 1, {.keys = {key_code_up}}, 0},
+        {0, 0, {.keys = {key_code_down}}, 1},
+        {0, 0, {.keys = {key_code_up}}, 1},
+        {0, 1, {.keys = {key_code_down}}, 0},
+        {2, 3, {.keys = {key_code_up}}, 0},
+        {2, 0, {.keys = {key_code_down}}, 3},
+        {2, 1, {.keys = {key_code_up}}, 2},
+        {1, 2, {.keys = {key_code_up}}, 0},
+        {2, 2, {.hat = 0}, 3},
+        {2, 0, {.hat = 18000}, 3},
         {2, 1, {.keys = {key_code_up, key_code_down}}, 0},  // down is tested first
         {2, 1, {.keys = {key_code_left}}, 1},
     };
     for (const wrap_case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "progress " << c.progress << " from " << c.from
-                                        << " to " << c.to);
+        SCOPED_TRACE(testing::Message() << "progress " << c.progress << " from " << c.from << " to " << c.to);
         game& g = stage_select_at(c.progress, c.from);
         hold(c.input);
         run_frames(g);

@@ -118,7 +118,9 @@ TEST(ShellText, GlyphTextIsCentredCellByCellAndSkipsWideBytes)
     glyph_images['A'] = LoadGraph(write_solid_bmp("glyph/a.bmp", 32, 48, 0xffffff).c_str(), FALSE);
     ASSERT_GT(glyph_images['A'], 0);
     // Three cells wide: from 320 - 48 = 272, the middle byte has no glyph.
-    draw_text_centered(320, 240, GetColor(255, 255, 255), font_glyphs, "A\xc3" "A");
+    draw_text_centered(320, 240, GetColor(255, 255, 255), font_glyphs,
+                       "A\xc3"
+                       "A");
     glyph_images['A'] = saved;
     lit_box text = lit_pixels(0, 479);
     EXPECT_EQ(text.left, 272);
@@ -146,7 +148,7 @@ TEST(ShellText, PercentSignsReachTheScreenAsTheyAre)
     // Were the text used as a format, "%%" would shrink to one sign and "%s" read garbage.
     fonts_ready();
     struct sign_case {
-        const char* one, *two;
+        const char *one, *two;
     };
     for (const sign_case c : {sign_case{"50%", "50%%"}, sign_case{"%s", "%s%s"}, sign_case{"%d", "%d%n"}}) {
         SCOPED_TRACE(c.two);

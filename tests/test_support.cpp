@@ -1,9 +1,9 @@
 #include "test_support.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "kit/kit.h"
 
@@ -25,7 +25,11 @@ std::string test_temp_dir()
         char pattern[] = "/tmp/torlune-test-XXXXXX";
         dir = mkdtemp(pattern);
         static struct remover {
-            ~remover() { std::error_code ec; std::filesystem::remove_all(dir, ec); }
+            ~remover()
+            {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            }
         } remove_at_exit;
     }
     return dir;

@@ -10,8 +10,8 @@
 #include "player/bullet.h"
 #include "player/player.h"
 #include "test_enemy_arena.h"
-#include "test_shell_frames.h"
 #include "test_maps.h"
+#include "test_shell_frames.h"
 #include "test_support.h"
 #include "world/world.h"
 
@@ -84,8 +84,8 @@ TEST_F(Bullets, AShotLeavesOnlyWhenItIsPastTheScreensEdge)
         bool stays;
     };
     const edge_case cases[] = {
-        {645.0f, 100, true},  {645.01f, 100, false}, {-5.0f, 100, true},  {-5.01f, 100, false},
-        {300, 485.0f, true},  {300, 485.01f, false}, {300, -5.0f, true},  {300, -5.01f, false},
+        {645.0f, 100, true}, {645.01f, 100, false}, {-5.0f, 100, true}, {-5.01f, 100, false},
+        {300, 485.0f, true}, {300, 485.01f, false}, {300, -5.0f, true}, {300, -5.01f, false},
     };
     for (const edge_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);

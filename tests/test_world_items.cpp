@@ -9,11 +9,11 @@
 #include "player/bullet.h"
 #include "player/player.h"
 #include "test_enemy_arena.h"
-#include "test_shell_frames.h"
-#include "world/world_drawing.h"
 #include "test_maps.h"
+#include "test_shell_frames.h"
 #include "test_support.h"
 #include "world/world.h"
+#include "world/world_drawing.h"
 
 namespace {
 
@@ -116,8 +116,8 @@ TEST_F(Items, TheBigTankReachesTheRowAboveItsCentre)
         bool big_touches, small_touches;
     };
     const touch_case cases[] = {
-        {0, 0, true, true},    {0, -1, true, false},  {0, 1, false, false},
-        {0, -2, false, false}, {1, 0, false, false},  {-1, -1, false, false},
+        {0, 0, true, true},    {0, -1, true, false}, {0, 1, false, false},
+        {0, -2, false, false}, {1, 0, false, false}, {-1, -1, false, false},
     };
     const bombe_big big(centre_of(4), centre_of(6));
     const bombe_small small(centre_of(4), centre_of(6));
@@ -145,13 +145,17 @@ TEST_F(Items, ItemsStuckInAWallEdgeOutHalfAPixelAFrame)
         {"open above: up", {{5, 5}}, -1, centre_of(5), centre_of(5), 0, -0.5f},
         {"wall above, open below: down", {{5, 5}, {4, 5}}, -1, centre_of(5), centre_of(5), 0, 0.5f},
         {"walls above and below: left", {{5, 5}, {4, 5}, {6, 5}}, -1, centre_of(5), centre_of(5), -0.5f, 0},
-        {"walled in but for the right: right", {{5, 5}, {4, 5}, {6, 5}, {5, 4}}, -1, centre_of(5),
-         centre_of(5), 0.5f, 0},
+        {"walled in but for the right: right",
+         {{5, 5}, {4, 5}, {6, 5}, {5, 4}},
+         -1,
+         centre_of(5),
+         centre_of(5),
+         0.5f,
+         0},
         {"an open cell stays put", {{4, 5}}, -1, centre_of(5), centre_of(5), 0, 0},
         {"past the end of a short row counts as wall", {}, 5, centre_of(5), centre_of(5), 0, -0.5f},
         {"below the map: its last row above is open", {}, -1, centre_of(5), centre_of(12), 0, -0.5f},
-        {"right of the map: walls round about, open to the left", {}, -1, centre_of(12), centre_of(5),
-         -0.5f, 0},
+        {"right of the map: walls round about, open to the left", {}, -1, centre_of(12), centre_of(5), -0.5f, 0},
     };
     for (const nudge_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,7 +217,6 @@ TEST_F(Items, TheArrowTargetsTheNearestPartAndATieKeepsTheEarlierOne)
     for (auto& thing : current_world->items) thing->draw();
     EXPECT_EQ(parts_target.x, left.x);
 }
-
 
 TEST_F(Items, TheArrowPointsTheWayOfTheLongerDistanceAndATieGoesSideways)
 {

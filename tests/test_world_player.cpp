@@ -12,8 +12,8 @@
 #include "player/player.h"
 #include "shell/input.h"
 #include "test_enemy_arena.h"
-#include "test_shell_frames.h"
 #include "test_maps.h"
+#include "test_shell_frames.h"
 #include "test_support.h"
 #include "world/world.h"
 
@@ -230,12 +230,9 @@ TEST_F(PlayerMoves, FastVerticalMotionShootsFromTheAirStripAndUnlimitedAirPaysNo
         int air;
     };
     const shot_case cases[] = {
-        {0.0f, false, shoot, 995},
-        {0.2f, false, shoot, 995},
-        {-0.2f, false, shoot, 995},
-        {std::nextafter(0.2f, 1.0f), false, air_shoot, 995},
-        {-0.25f, false, air_shoot, 995},
-        {3.0f, true, air_shoot, 1000},
+        {0.0f, false, shoot, 995},       {0.2f, false, shoot, 995},
+        {-0.2f, false, shoot, 995},      {std::nextafter(0.2f, 1.0f), false, air_shoot, 995},
+        {-0.25f, false, air_shoot, 995}, {3.0f, true, air_shoot, 1000},
         {0.0f, true, shoot, 1000},
     };
     for (const shot_case& c : cases) {

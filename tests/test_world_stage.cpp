@@ -5,9 +5,9 @@
 
 #include "enemy/enemy.h"
 #include "enemy/enemy_classes.h"
-#include "shell/random.h"
 #include "player/player.h"
 #include "shell/input.h"
+#include "shell/random.h"
 #include "test_maps.h"
 #include "test_support.h"
 #include "world/stage.h"
@@ -120,21 +120,20 @@ TEST_F(Stages, TheSpidersDefeatGivesFreeAirAndItsRemovalIsNoticed)
     bossStage lair;
     ASSERT_TRUE(lair.boss_in_world());
     auto& foes = current_world->enemies;
-    auto boss = std::find_if(foes.begin(), foes.end(),
-                             [&](const auto& foe) { return foe->serial == lair.boss_serial; });
+    auto boss =
+        std::find_if(foes.begin(), foes.end(), [&](const auto& foe) { return foe->serial == lair.boss_serial; });
     ASSERT_NE(boss, foes.end());
     (*boss)->life = 0;
     lair.update();
     EXPECT_TRUE(player.infinite_air);
 
     player.infinite_air = false;
-    foes.erase(std::find_if(foes.begin(), foes.end(),
-                            [&](const auto& foe) { return foe->serial == lair.boss_serial; }));
+    foes.erase(
+        std::find_if(foes.begin(), foes.end(), [&](const auto& foe) { return foe->serial == lair.boss_serial; }));
     EXPECT_FALSE(lair.boss_in_world());
     lair.update();
     EXPECT_FALSE(player.infinite_air) << "a removed boss is never read";
 }
-
 
 // A killed potato that notes which world was current while it was deleted.
 class teardown_probe : public potato {

@@ -62,8 +62,15 @@ TEST(StageFile, AVeryLongLineStaysOneRow)
 TEST(StageFile, FieldsReadLikeAtoiAndSaturate)
 {
     const std::pair<const char*, int> cases[] = {
-        {" 12abc", 12}, {"-3", -3}, {"+7", 7}, {"abc", 0}, {"\n", 0}, {"\t 5\n", 5},
-        {"- 5", 0},     {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
+        {" 12abc", 12},
+        {"-3", -3},
+        {"+7", 7},
+        {"abc", 0},
+        {"\n", 0},
+        {"\t 5\n", 5},
+        {"- 5", 0},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& [field, value] : cases) EXPECT_EQ(read_stage_field(field), value) << field;
 }

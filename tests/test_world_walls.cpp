@@ -18,9 +18,8 @@ TEST(WorldCell, AnswersWallOutsideTheMapAndPastAShortRow)
     struct {
         int row, column, value;
     } const cases[] = {
-        {0, 0, 1},  {0, 1, 0},  {0, 2, 5},  {1, 1, 2},
-        {1, 2, 1},   // past the end of a short row
-        {2, 3, 1},   // beyond the map's width, though the row is long
+        {0, 0, 1},  {0, 1, 0},  {0, 2, 5}, {1, 1, 2}, {1, 2, 1},  // past the end of a short row
+        {2, 3, 1},                                                // beyond the map's width, though the row is long
         {-1, 0, 1}, {0, -1, 1}, {3, 0, 1}, {0, 3, 1}, {100000, 100000, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(w.cell(c.row, c.column), c.value) << c.row << "," << c.column;
@@ -37,12 +36,13 @@ struct push_case {
 TEST(WallPushout, CorrectsOneNeighbourPerAxis)
 {
     current_world = std::make_unique<world>(map_of({
-        "#####",
-        "#...#",
-        "#.#.#",
-        "#...#",
-        "#####",
-    }), 0);
+                                                "#####",
+                                                "#...#",
+                                                "#.#.#",
+                                                "#...#",
+                                                "#####",
+                                            }),
+                                            0);
     const push_case cases[] = {
         {"centred on the cell line: offset 0 even beside a wall", 224, 224, 64, 64, 0, 0},
         {"wall beside and below both correct", 234, 229, 64, 64, -10, -5},
@@ -67,13 +67,14 @@ TEST(WallPushout, CorrectsOneNeighbourPerAxis)
 TEST(WallPushout, ABoxOf128LooksOnlyLeftAndUp)
 {
     current_world = std::make_unique<world>(map_of({
-        "######",
-        "#....#",
-        "#....#",
-        "#..#.#",
-        "#....#",
-        "######",
-    }), 0);
+                                                "######",
+                                                "#....#",
+                                                "#....#",
+                                                "#..#.#",
+                                                "#....#",
+                                                "######",
+                                            }),
+                                            0);
     const push_case cases[] = {
         {"a wall to its left pushes it right", 4 * 64 + 8, 3 * 64 + 32, 128, 128, 56, 0},
         {"a wall above pushes it down", 3 * 64 + 32, 4 * 64 + 8, 128, 128, 0, 56},
@@ -103,7 +104,6 @@ TEST(WallPushout, NearTheMapsEdgeTheOutsideIsWall)
     EXPECT_EQ(none.dx, 0);
     EXPECT_EQ(none.dy, 0);
 }
-
 
 TEST(MapWindow, CoversTheCellsAroundThePlayerClippedToTheMap)
 {

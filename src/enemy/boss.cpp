@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "enemy/enemy_classes.h"
-#include "kit/maths.h"
 #include "item/item.h"
+#include "kit/maths.h"
 #include "player/player.h"
 #include "shell/random.h"
 #include "world/world.h"
@@ -26,8 +26,7 @@ inline constexpr float picture_rise = 32;
 }  // namespace
 
 boss::boss(float left, float top)
-    : enemy(boss_kind, left + enemy_kinds[boss_kind].width / 2,
-            top + enemy_kinds[boss_kind].height / 2)
+    : enemy(boss_kind, left + enemy_kinds[boss_kind].width / 2, top + enemy_kinds[boss_kind].height / 2)
 {
     boss_defeated = false;
 }

@@ -3,7 +3,6 @@
 
 #include "enemy/enemy.h"
 
-
 class boss : public enemy {
 public:
     // Its states, held in anim: each picks its own animation.

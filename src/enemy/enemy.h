@@ -22,10 +22,10 @@ enum enemy_kind_id : int {
 };
 
 struct enemy_kind {
-    const char* name;    // in the game's own words
-    float width, height; // the box that touches, is shot and stays out of walls
-    int life;            // what the player's shots must take away
-    int contact_damage;  // air lost per frame of touching it
+    const char* name;     // in the game's own words
+    float width, height;  // the box that touches, is shot and stays out of walls
+    int life;             // what the player's shots must take away
+    int contact_damage;   // air lost per frame of touching it
 };
 
 extern const enemy_kind enemy_kinds[enemy_kind_count];

@@ -64,6 +64,5 @@ inline void apply_gravity(enemy& e)
 // The angle from (x, y) to the player's centre, taken in double, kept as float.
 inline float aim_at_player(float x, float y)
 {
-    return static_cast<float>(
-        kit::atan2(static_cast<double>(player.y - y), static_cast<double>(player.x - x)));
+    return static_cast<float>(kit::atan2(static_cast<double>(player.y - y), static_cast<double>(player.x - x)));
 }

@@ -21,8 +21,8 @@ point2 enemy::place_on_screen()
 {
     const point2 origin = view_origin();
     const point2 screen{x - origin.x, y - origin.y};
-    on_screen = visible_left < screen.x && screen.x < visible_right && visible_top < screen.y &&
-                screen.y < visible_bottom;
+    on_screen =
+        visible_left < screen.x && screen.x < visible_right && visible_top < screen.y && screen.y < visible_bottom;
     if (!on_screen) {
         anim = 0;
         anim_tick = 0;

@@ -16,10 +16,8 @@ struct picture_sheet {
 // enemy0.png .. enemy4.png, one sheet per ordinary kind, in the order of enemy_kind_id.
 inline constexpr int ordinary_kind_count = flower_kind + 1;
 constexpr picture_sheet ordinary_sheets[ordinary_kind_count] = {
-    {.count = 24, .across = 10, .down = 3},
-    {.count = 22, .across = 10, .down = 3},
-    {.count = 2, .across = 2, .down = 1},
-    {.count = 57, .across = 10, .down = 6},
+    {.count = 24, .across = 10, .down = 3}, {.count = 22, .across = 10, .down = 3},
+    {.count = 2, .across = 2, .down = 1},   {.count = 57, .across = 10, .down = 6},
     {.count = 14, .across = 10, .down = 2},
 };
 inline constexpr int ordinary_cell = 64;

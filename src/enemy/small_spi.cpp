@@ -11,8 +11,7 @@ inline constexpr int vanish_countdown = 60;
 }  // namespace
 
 small_spi::small_spi(float left, float top, float angle, float speed)
-    : enemy(small_spi_kind, left + enemy_kinds[small_spi_kind].width / 2,
-            top + enemy_kinds[small_spi_kind].height / 2)
+    : enemy(small_spi_kind, left + enemy_kinds[small_spi_kind].width / 2, top + enemy_kinds[small_spi_kind].height / 2)
 {
     vx = static_cast<float>(kit::cos(static_cast<double>(angle))) * speed;
     vy = static_cast<float>(kit::sin(static_cast<double>(angle))) * speed;

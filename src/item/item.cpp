@@ -52,8 +52,8 @@ void load_item_media()
     item_kinds[small_tank_kind].image = air_image;
     item_kinds[big_tank_kind].image = air_image;
     item_kinds[part_kind].image = 0;
-    LoadDivGraph("media/item/parts.png", part_picture_count, parts_sheet_across, parts_sheet_down,
-                 part_picture_size, part_picture_size, parts_images, FALSE);
+    LoadDivGraph("media/item/parts.png", part_picture_count, parts_sheet_across, parts_sheet_down, part_picture_size,
+                 part_picture_size, parts_images, FALSE);
     arrow_image = LoadGraph("media/item/arrow.png", FALSE);
 }
 
@@ -104,8 +104,7 @@ void parts::draw()
 {
     if (parts_target.x < 0 || parts_target.y < 0) {
         parts_target = {x, y};
-    } else if (distance_squared_to_player(parts_target.x, parts_target.y) >
-               distance_squared_to_player(x, y)) {
+    } else if (distance_squared_to_player(parts_target.x, parts_target.y) > distance_squared_to_player(x, y)) {
         parts_target = {x, y};
     }
     if (picture_index < 0 || picture_index >= part_picture_count) return;

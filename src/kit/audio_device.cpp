@@ -9,7 +9,10 @@ namespace {
 SDL_AudioDeviceID device = 0;
 bool subsystem_started = false;
 
-void SDLCALL fill(void*, Uint8* stream, int bytes) { kit::detail::mixer_mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4); }
+void SDLCALL fill(void*, Uint8* stream, int bytes)
+{
+    kit::detail::mixer_mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+}
 
 void run_silent(const std::string& reason) { kit::log("no sound device, the game runs silent: " + reason); }
 
@@ -38,7 +41,8 @@ void start_audio(bool open_device)
         run_silent(SDL_GetError());
         return;
     }
-    kit::log("sound device: " + std::to_string(got.samples) + " frames a buffer at " + std::to_string(got.freq) + " Hz");
+    kit::log("sound device: " + std::to_string(got.samples) + " frames a buffer at " + std::to_string(got.freq) +
+             " Hz");
     SDL_PauseAudioDevice(device, 0);
 }
 

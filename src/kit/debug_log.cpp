@@ -17,10 +17,8 @@ void append(const char* text)
             lines.emplace_back();
             last_line_open = true;
         }
-        if (*c == '\n')
-            last_line_open = false;
-        else
-            lines.back() += *c;
+        if (*c == '\n') last_line_open = false;
+        else lines.back() += *c;
     }
     if (lines.size() > kept_lines) lines.erase(lines.begin(), lines.end() - kept_lines);
 }
@@ -52,7 +50,8 @@ void draw_debug_overlay()
     const std::size_t fit = screen_height / line_height;
     const std::size_t first = lines.size() > fit ? lines.size() - fit : 0;
     for (std::size_t i = first; i < lines.size(); ++i)
-        DrawFormatStringToHandle(0, int(i - first) * line_height, GetColor(255, 255, 255), overlay_font, lines[i].c_str());
+        DrawFormatStringToHandle(0, int(i - first) * line_height, GetColor(255, 255, 255), overlay_font,
+                                 lines[i].c_str());
     SetDrawBlendMode(saved.blending ? DX_BLENDMODE_ALPHA : DX_BLENDMODE_NOBLEND, saved.alpha);
     SetDrawBright(saved.red, saved.green, saved.blue);
 }

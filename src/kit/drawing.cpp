@@ -104,8 +104,7 @@ int draw_quad(const point (&corner)[4], int handle, int transparent, bool mirror
     SDL_Color tint{s.red, s.green, s.blue, alpha};
     const SDL_FPoint uv[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i)
-        vertices[i] = SDL_Vertex{{float(corner[i].x), float(corner[i].y)}, tint, uv[i]};
+    for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{float(corner[i].x), float(corner[i].y)}, tint, uv[i]};
     static const int triangles[6] = {0, 1, 2, 0, 2, 3};
     return SDL_RenderGeometry(screen_renderer(), view.texture, vertices, 4, triangles, 6);
 }
@@ -152,8 +151,8 @@ int DrawRotaGraphF(float x, float y, double scale, double angle, int handle, int
 
 int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle, int transparent)
 {
-    const point corner[4] = {{double(x1), double(y1)}, {double(x2), double(y2)}, {double(x3), double(y3)},
-                             {double(x4), double(y4)}};
+    const point corner[4] = {
+        {double(x1), double(y1)}, {double(x2), double(y2)}, {double(x3), double(y3)}, {double(x4), double(y4)}};
     return draw_quad(corner, handle, transparent, false);
 }
 
@@ -164,7 +163,8 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned int colour, int fill)
     if (!renderer) return -1;
     if (alpha == 0) return 0;
     const draw_state& s = current_draw_state();
-    SDL_SetRenderDrawColor(renderer, tint(colour >> 16, s.red), tint(colour >> 8, s.green), tint(colour, s.blue), alpha);
+    SDL_SetRenderDrawColor(renderer, tint(colour >> 16, s.red), tint(colour >> 8, s.green), tint(colour, s.blue),
+                           alpha);
     SDL_SetRenderDrawBlendMode(renderer, alpha < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // Corners far outside are pulled in first so the sizes cannot overflow.
     auto near = [](int v) { return std::clamp(v, -16384, 16384); };

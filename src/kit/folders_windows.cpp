@@ -1,7 +1,7 @@
 // Folders on Windows: the executable from the loader, the log in the user's
 // local application data folder (%LOCALAPPDATA%\TORLUNE).
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // Finding font files on Windows, where there is no fontconfig: the faces a
 // Japanese Windows sets its own text in, from the system's fonts folder, and
 // else the IPAGothic shipped beside the executable (ipag.ttf).
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <array>
 #include <map>

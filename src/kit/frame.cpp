@@ -25,8 +25,7 @@ void report_first_frame()
     clock_gettime(CLOCK_MONOTONIC, &now);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &busy);  // this thread's work since the process began
     std::fprintf(stderr, "TORLUNE first frame at %lld.%09ld after %lld.%09ld s of CPU\n",
-                 static_cast<long long>(now.tv_sec), now.tv_nsec, static_cast<long long>(busy.tv_sec),
-                 busy.tv_nsec);
+                 static_cast<long long>(now.tv_sec), now.tv_nsec, static_cast<long long>(busy.tv_sec), busy.tv_nsec);
     std::fflush(stderr);
 }
 
@@ -40,19 +39,14 @@ void dispatch(const SDL_Event& event)
     using namespace kit::detail;
     if (take_pause_event(event)) return;
     switch (event.type) {
-    case SDL_QUIT:
-        kit::request_quit();
-        break;
-    case SDL_WINDOWEVENT:
-        handle_window_event(event);
-        break;
+    case SDL_QUIT: kit::request_quit(); break;
+    case SDL_WINDOWEVENT: handle_window_event(event); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (is_fullscreen_toggle(event.key)) toggle_fullscreen();
         handle_key_event(event.key);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

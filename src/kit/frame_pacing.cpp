@@ -41,7 +41,8 @@ void open_frame_times()
 void note_frame_time()
 {
     if (!frame_times) return;
-    std::fprintf(frame_times, "%.6f\n", double(SDL_GetPerformanceCounter() - frame_times_start) / double(ticks_per_second));
+    std::fprintf(frame_times, "%.6f\n",
+                 double(SDL_GetPerformanceCounter() - frame_times_start) / double(ticks_per_second));
     std::fflush(frame_times);
 }
 
@@ -76,7 +77,8 @@ void wait_for_next_frame()
     }
     const double seconds_left = double(deadline - now) / double(ticks_per_second);
     if (seconds_left > sleep_margin_seconds)
-        std::this_thread::sleep_for(std::chrono::microseconds(std::int64_t((seconds_left - sleep_margin_seconds) * 1e6)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::int64_t((seconds_left - sleep_margin_seconds) * 1e6)));
     while (SDL_GetPerformanceCounter() < deadline) std::this_thread::yield();
     note_frame_time();
 }

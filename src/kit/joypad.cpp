@@ -13,10 +13,18 @@ bool subsystem_started = false;
 // The game's button numbers: 1 west (fast descent), 2 south (rise),
 // 3 east (shoot and confirm: the circle on PlayStation pads).
 constexpr SDL_GameControllerButton button_numbers[] = {
-    SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_X,           SDL_CONTROLLER_BUTTON_A,
-    SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-    SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,        SDL_CONTROLLER_BUTTON_LEFTSTICK,
-    SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,        SDL_CONTROLLER_BUTTON_MISC1,
+    SDL_CONTROLLER_BUTTON_Y,
+    SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_B,
+    SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+    SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,
+    SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+    SDL_CONTROLLER_BUTTON_GUIDE,
+    SDL_CONTROLLER_BUTTON_MISC1,
 };
 
 bool start_subsystem()
@@ -117,9 +125,7 @@ void close_game_controller()
 int GetJoypadDirectInputState(int pad, DINPUT_JOYSTATE* state)
 {
     if (!state) return -1;
-    if (pad != 1)
-        *state = DINPUT_JOYSTATE{};
-    else
-        *state = kit::headless() ? kit::detail::scripted_pad() : kit::read_game_controller();
+    if (pad != 1) *state = DINPUT_JOYSTATE{};
+    else *state = kit::headless() ? kit::detail::scripted_pad() : kit::read_game_controller();
     return 0;
 }

@@ -25,11 +25,11 @@ inline constexpr int DX_PLAYTYPE_LOOP = 3;  // repeat from the loop position
 
 // State of the first game pad, as the game reads it.
 struct DINPUT_JOYSTATE {
-    int X = 0, Y = 0, Z = 0;      // axes, -1000..1000
+    int X = 0, Y = 0, Z = 0;  // axes, -1000..1000
     int Rx = 0, Ry = 0, Rz = 0;
     int Slider[2] = {0, 0};
-    int POV[4] = {-1, -1, -1, -1};  // hundredths of a degree clockwise from up; -1 centred
-    unsigned char Buttons[32] = {}; // bit 7 set while down
+    int POV[4] = {-1, -1, -1, -1};   // hundredths of a degree clockwise from up; -1 centred
+    unsigned char Buttons[32] = {};  // bit 7 set while down
 };
 
 // ---- window and frame -----------------------------------------------------
@@ -38,7 +38,7 @@ int SetMainWindowText(const char* caption);
 int SetWindowIconFile(const char* file);  // the window's icon; an unreadable file is logged
 int ChangeWindowMode(int windowed);
 int SetOutApplicationLogValidFlag(int enabled);
-int DxLib_Init();   // -1 when no window (or offscreen screen) can be made
+int DxLib_Init();  // -1 when no window (or offscreen screen) can be made
 int DxLib_End();
 int SetDrawScreen(int screen);
 int SetUseDXArchiveFlag(int flag);
@@ -46,27 +46,24 @@ int SetDXArchiveExtension(const char* extension);
 int SetDXArchiveKeyString(const char* key);
 int SetUseZBuffer3D(int flag);
 int SetWriteZBuffer3D(int flag);
-int ProcessMessage();   // 0 while running, -1 once closed or asked to stop
-int ClearDrawScreen();  // back screen to black
-int ScreenFlip();       // show the back screen; paces the loop at 60 per second
+int ProcessMessage();                    // 0 while running, -1 once closed or asked to stop
+int ClearDrawScreen();                   // back screen to black
+int ScreenFlip();                        // show the back screen; paces the loop at 60 per second
 int GetNowCount(int use_rdtsc = FALSE);  // milliseconds of the system's monotonic clock
 
 // ---- pictures ---------------------------------------------------------------
 // Handles are positive; -1 means the file could not be read (logged). Every
 // call given -1, 0 or an unknown handle does nothing.
 int LoadGraph(const char* file, int not_use_3d = FALSE);
-int LoadDivGraph(const char* file, int count, int across, int down, int cell_width,
-                 int cell_height, int* handles, int not_use_3d = FALSE);
+int LoadDivGraph(const char* file, int count, int across, int down, int cell_width, int cell_height, int* handles,
+                 int not_use_3d = FALSE);
 int DrawGraph(int x, int y, int handle, int transparent);
 int DrawGraphF(float x, float y, int handle, int transparent);
 int DrawTurnGraphF(float x, float y, int handle, int transparent);
 int DrawExtendGraphF(float x1, float y1, float x2, float y2, int handle, int transparent);
-int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int transparent,
-                  int turn = FALSE);
-int DrawRotaGraphF(float x, float y, double scale, double angle, int handle, int transparent,
-                   int turn = FALSE);
-int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
-                  int transparent);
+int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int transparent, int turn = FALSE);
+int DrawRotaGraphF(float x, float y, double scale, double angle, int handle, int transparent, int turn = FALSE);
+int DrawModiGraph(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle, int transparent);
 int DrawBox(int x1, int y1, int x2, int y2, unsigned int colour, int fill);
 unsigned int GetColor(int red, int green, int blue);  // red << 16 | green << 8 | blue
 int SetDrawBlendMode(int mode, int param);            // param clamped to 0..255
@@ -74,9 +71,8 @@ int SetDrawBright(int red, int green, int blue);
 
 // ---- text -------------------------------------------------------------------
 // Texts are UTF-8 and drawn as they stand: they are never used as a format.
-int CreateFontToHandle(const char* face, int size, int thickness, int font_type = -1,
-                       int char_set = -1, int edge_size = -1, int italic = FALSE,
-                       int handle = -1);
+int CreateFontToHandle(const char* face, int size, int thickness, int font_type = -1, int char_set = -1,
+                       int edge_size = -1, int italic = FALSE, int handle = -1);
 int GetDrawFormatStringWidthToHandle(int font, const char* text);
 int DrawFormatStringToHandle(int x, int y, unsigned int colour, int font, const char* text);
 int printfDx(const char* text);  // adds to the on-screen debug log

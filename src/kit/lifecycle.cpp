@@ -101,13 +101,11 @@ int DxLib_Init()
     clear_quit_request();
     reset_draw_state();
     const bool windowed = !kit_settings_now.headless;
-    if (windowed && no_display())
-        return fail_start("no display found: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (windowed && no_display()) return fail_start("no display found: neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (windowed && !start_sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
         return fail_start(std::string("cannot open the game window: ") + SDL_GetError());
     if (!open_screen()) return fail_start(std::string("cannot make the back screen: ") + SDL_GetError());
-    if (windowed && !open_window())
-        return fail_start(std::string("cannot open the game window: ") + SDL_GetError());
+    if (windowed && !open_window()) return fail_start(std::string("cannot open the game window: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     start_text();
     start_audio(windowed);

@@ -17,8 +17,8 @@ using kit::detail::sound_stream;
 struct voice {
     bool playing = false;
     bool looping = false;
-    std::size_t position = 0;        // frames from the sound's start
-    unsigned long long started = 0;  // for finding the oldest play
+    std::size_t position = 0;              // frames from the sound's start
+    unsigned long long started = 0;        // for finding the oldest play
     std::unique_ptr<sound_stream> stream;  // a streamed sound's decoder while it plays
     std::size_t length = 0;                // a streamed sound's frames, once its end was reached
 };

@@ -4,17 +4,16 @@
 // is not stepped meanwhile, and the key that resumes never reaches it.
 #include <SDL_ttf.h>
 
+#include "kit/font_lookup.h"
 #include "kit/kit_internal.h"
 #include "kit/pause.h"
-#include "kit/font_lookup.h"
 
 namespace {
 
 bool pause_wanted = false;
 bool start_held_back = false;  // the Start that resumed, until it is let go
 
-constexpr const char* panel_lines[] = {"一時停止 / Paused", "Esc: resume · Q: quit",
-                                       "Pad: Start resumes · Back quits"};
+constexpr const char* panel_lines[] = {"一時停止 / Paused", "Esc: resume · Q: quit", "Pad: Start resumes · Back quits"};
 constexpr int panel_width = 360, panel_height = 112;
 
 void write_line(SDL_Surface* target, TTF_Font* font, const char* text, int centre_x, int top, SDL_Color colour)

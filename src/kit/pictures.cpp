@@ -21,9 +21,9 @@ struct sheet {
     SDL_Surface* pixels = nullptr;   // ARGB8888, while held
     int width = 0, height = 0;
     bool has_alpha = false;
-    bool broken = false;             // the PNG would not decode: never drawn
-    SDL_Texture* forms[2][2] = {};   // [transparent][mirrored]
-    std::uint64_t last_drawn = 0;    // the frame it was last drawn in
+    bool broken = false;            // the PNG would not decode: never drawn
+    SDL_Texture* forms[2][2] = {};  // [transparent][mirrored]
+    std::uint64_t last_drawn = 0;   // the frame it was last drawn in
 
     void release_forms()
     {
@@ -94,8 +94,9 @@ std::uint32_t crc32_of(const unsigned char* data, std::size_t size)
     for (; i + 8 <= size; i += 8) {
         const std::uint32_t low = c ^ (std::uint32_t(data[i]) | std::uint32_t(data[i + 1]) << 8 |
                                        std::uint32_t(data[i + 2]) << 16 | std::uint32_t(data[i + 3]) << 24);
-        c = tables[7][low & 0xff] ^ tables[6][(low >> 8) & 0xff] ^ tables[5][(low >> 16) & 0xff] ^ tables[4][low >> 24] ^
-            tables[3][data[i + 4]] ^ tables[2][data[i + 5]] ^ tables[1][data[i + 6]] ^ tables[0][data[i + 7]];
+        c = tables[7][low & 0xff] ^ tables[6][(low >> 8) & 0xff] ^ tables[5][(low >> 16) & 0xff] ^
+            tables[4][low >> 24] ^ tables[3][data[i + 4]] ^ tables[2][data[i + 5]] ^ tables[1][data[i + 6]] ^
+            tables[0][data[i + 7]];
     }
     for (; i < size; ++i) c = tables[0][(c ^ data[i]) & 0xff] ^ (c >> 8);
     return c ^ 0xffffffffu;
@@ -314,8 +315,7 @@ int LoadGraph(const char* file, int)
     return add_picture(add_sheet(std::move(loaded)), whole);
 }
 
-int LoadDivGraph(const char* file, int count, int across, int down, int cell_width, int cell_height,
-                 int* handles, int)
+int LoadDivGraph(const char* file, int count, int across, int down, int cell_width, int cell_height, int* handles, int)
 {
     if (!handles || count <= 0) return -1;
     for (int i = 0; i < count; ++i) handles[i] = -1;

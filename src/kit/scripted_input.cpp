@@ -14,10 +14,8 @@ namespace kit {
 
 void set_scripted_input(const unsigned char new_keys[256], const DINPUT_JOYSTATE& new_pad)
 {
-    if (new_keys)
-        std::copy(new_keys, new_keys + 256, keys);
-    else
-        std::fill(keys, keys + 256, 0);
+    if (new_keys) std::copy(new_keys, new_keys + 256, keys);
+    else std::fill(keys, keys + 256, 0);
     pad = new_pad;
 }
 

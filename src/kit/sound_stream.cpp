@@ -2,8 +2,8 @@
 // mixing rate so the mixer adds its output as it comes.
 #include "kit/sound_stream.h"
 
-#include <cstdio>
 #include <mpg123.h>
+#include <cstdio>
 
 #include <mutex>
 

@@ -7,7 +7,8 @@
 namespace {
 
 bool installed = false;
-struct sigaction previous_int{}, previous_term{};
+struct sigaction previous_int {
+}, previous_term{};
 
 void on_stop_signal(int number)
 {
@@ -27,7 +28,7 @@ void install_stop_signals()
 {
     if (installed) return;
     reset_stop_signals();
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = on_stop_signal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &previous_int);

@@ -16,10 +16,8 @@ BOOL WINAPI on_console_event(DWORD event)
     case CTRL_BREAK_EVENT:
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-        break;
-    default:
-        return FALSE;
+    case CTRL_SHUTDOWN_EVENT: break;
+    default: return FALSE;
     }
     if (kit::detail::stop_signal_count() > 0) ExitProcess(1);
     kit::detail::count_stop_signal();

@@ -87,7 +87,8 @@ SDL_Renderer* renderer_worth_using(bool vsync, std::string& reason)
         reason = "no GPU device";
         return nullptr;
     }
-    SDL_Renderer* made = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    SDL_Renderer* made =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!made) {
         reason = "no accelerated renderer";
         return nullptr;
@@ -134,7 +135,8 @@ bool open_window()
     std::string reason;
     renderer = renderer_worth_using(vsync, reason);
     if (renderer) {
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screen_width,
+                                    screen_height);
         if (!picture) {
             close_window();
             return false;
@@ -142,7 +144,8 @@ bool open_window()
         SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer, &info);
-        kit::log(std::string("the window shows its frames through SDL's ") + (info.name ? info.name : "") + " renderer");
+        kit::log(std::string("the window shows its frames through SDL's ") + (info.name ? info.name : "") +
+                 " renderer");
     } else {
         // SDL would otherwise put the window's surface on an OpenGL texture again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -184,23 +187,16 @@ void handle_window_event(const SDL_Event& event)
         focused = false;
         release_all_keys();
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        focused = true;
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        minimised = true;
-        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        minimised = false;
-        break;
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Paused games still repaint their last frame when uncovered or resized.
         if (window && screen_surface()) show(screen_surface(), false, true);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

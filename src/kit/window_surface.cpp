@@ -31,7 +31,8 @@ void scale_by_whole_number(const SDL_Surface* from, SDL_Surface* to, const kit::
         } else {
             for (int x = 0; x < from->w; ++x) std::fill_n(out + x * factor, factor, in[x]);
         }
-        for (int copy = 1; copy < factor; ++copy) std::memcpy(first + copy * to->pitch, first, std::size_t(place.w) * 4);
+        for (int copy = 1; copy < factor; ++copy)
+            std::memcpy(first + copy * to->pitch, first, std::size_t(place.w) * 4);
     }
 }
 

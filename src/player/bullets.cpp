@@ -53,10 +53,7 @@ enemy* enemy_hit_by(const bullet& shot)
     return nullptr;
 }
 
-bool in_wall(const bullet& shot)
-{
-    return current_world->is_wall(cell_of(shot.y), cell_of(shot.x));
-}
+bool in_wall(const bullet& shot) { return current_world->is_wall(cell_of(shot.y), cell_of(shot.x)); }
 
 bool off_screen(const bullet& shot, point2 origin)
 {
@@ -105,7 +102,8 @@ bool strike_enemy(const bullet& shot)
 
 void load_bullet_images()
 {
-    for (int kind = 0; kind < bullet_kind_count; ++kind) bullet_kinds[kind].image = LoadGraph(bullet_files[kind], FALSE);
+    for (int kind = 0; kind < bullet_kind_count; ++kind)
+        bullet_kinds[kind].image = LoadGraph(bullet_files[kind], FALSE);
 }
 
 void player_shoot()

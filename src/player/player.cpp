@@ -65,8 +65,8 @@ void rise_while_jump_held()
 void dive()
 {
     if (!dive_held()) return;
-    player.vy = dive_speed * static_cast<float>(held(key_code_down)) +
-                dive_speed * static_cast<float>(pad_down[pad_dive] != 0);
+    player.vy =
+        dive_speed * static_cast<float>(held(key_code_down)) + dive_speed * static_cast<float>(pad_down[pad_dive] != 0);
 }
 
 // The upper limits come last so they win on maps too small for both.

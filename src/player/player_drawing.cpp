@@ -29,8 +29,7 @@ void draw_figure()
     float sx = screen_axis(player.x, static_cast<float>(map_columns * cell_size), 640);
     float sy = screen_axis(player.y, static_cast<float>(map_rows * cell_size), 480);
     const std::vector<int>& strip = player_strips[player.state];
-    std::size_t number = static_cast<std::size_t>(player.anim_tick / ticks_per_picture %
-                                                  strip_lengths[player.state]);
+    std::size_t number = static_cast<std::size_t>(player.anim_tick / ticks_per_picture % strip_lengths[player.state]);
     if (number >= strip.size()) return;
     if (player.facing < 0) {
         DrawTurnGraphF(sx - 32, sy - 32, strip[number], TRUE);
@@ -49,8 +48,7 @@ void advance_animation()
             player.anim_tick = dying_hold_tick + 4 * ((player.frame_count / 30) % 2);
         }
     }
-    if (!known_state(player.state) ||
-        player.anim_tick / ticks_per_picture >= strip_lengths[player.state]) {
+    if (!known_state(player.state) || player.anim_tick / ticks_per_picture >= strip_lengths[player.state]) {
         player.state = idle;
         player.anim_tick = 0;
     }

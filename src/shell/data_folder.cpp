@@ -1,8 +1,7 @@
 #include "shell/data_folder.h"
 
 std::filesystem::path choose_data_folder(const std::filesystem::path& executable_folder,
-                                         const std::filesystem::path& working_folder,
-                                         const path_exists& exists)
+                                         const std::filesystem::path& working_folder, const path_exists& exists)
 {
     if (executable_folder.empty()) return working_folder;
     if (exists(executable_folder / "media") || exists(executable_folder / "fonts.jpg")) {

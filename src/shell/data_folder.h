@@ -11,5 +11,4 @@ using path_exists = std::function<bool(const std::filesystem::path&)>;
 // unpacked copy), else <executable>/../share/torlune when that holds media/
 // (an installed copy), else the working folder as it is.
 std::filesystem::path choose_data_folder(const std::filesystem::path& executable_folder,
-                                         const std::filesystem::path& working_folder,
-                                         const path_exists& exists);
+                                         const std::filesystem::path& working_folder, const path_exists& exists);

@@ -4,10 +4,7 @@
 
 std::list<effect> effects;
 
-void push_effect(float x1, float y1, float x2, float y2)
-{
-    effects.push_back(effect{1, x1, y1, x2, y2, 0, fade_in});
-}
+void push_effect(float x1, float y1, float x2, float y2) { effects.push_back(effect{1, x1, y1, x2, y2, 0, fade_in}); }
 
 // A record whose callback said "done" is only unlinked on the next run, so
 // every effect gets its last drawing call before it disappears.
@@ -29,8 +26,8 @@ int fade_in_opacity(int frame) { return 255 - frame * 255 / 120; }
 bool fade_in(int frame, float x1, float y1, float x2, float y2)
 {
     SetDrawBlendMode(DX_BLENDMODE_ALPHA, fade_in_opacity(frame));
-    DrawBox(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
-            static_cast<int>(y2), GetColor(0, 0, 0), TRUE);
+    DrawBox(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2), GetColor(0, 0, 0),
+            TRUE);
     SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
     return frame <= 120;
 }

@@ -46,9 +46,9 @@ void reset_shell();
 // How the program is started: the game in its window, or the headless runner.
 struct program_options {
     bool headless = false;
-    bool seeded = false;      // seed the generator with `seed` instead of the clock
+    bool seeded = false;  // seed the generator with `seed` instead of the clock
     unsigned int seed = 1;
-    int start_stage = 0;      // 1..3: begin in the stage select on that entry
+    int start_stage = 0;  // 1..3: begin in the stage select on that entry
 };
 
 // Start-up, main loop and shutdown shared by the game and the headless runner.

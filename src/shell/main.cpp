@@ -23,8 +23,8 @@ void enter_data_folder()
     if (folder == working) return;
     std::filesystem::current_path(folder, error);
     if (error) {
-        std::fprintf(stderr, "TORLUNE: cannot enter the game folder %s (%s)\n",
-                     folder.string().c_str(), error.message().c_str());
+        std::fprintf(stderr, "TORLUNE: cannot enter the game folder %s (%s)\n", folder.string().c_str(),
+                     error.message().c_str());
     }
 }
 

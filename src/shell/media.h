@@ -19,10 +19,10 @@ extern int stage_clear_image;
 
 // The rows of music_tracks.
 enum music_track_id : int {
-    track_title,      // also the stage select's
+    track_title,  // also the stage select's
     track_stage,
     track_boss,
-    track_epilogue,   // also the ending's
+    track_epilogue,  // also the ending's
     track_game_over,
     track_clear,
     track_count,

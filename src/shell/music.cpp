@@ -14,12 +14,9 @@ struct track_file {
 // In the order of music_track_id. The title and stage themes have intros that
 // are not repeated.
 constexpr track_file track_files[track_count] = {
-    {.file = "media/bgm/title.mp3", .loop_ms = 19800},
-    {.file = "media/bgm/stage.mp3", .loop_ms = 60000},
-    {.file = "media/bgm/boss.mp3", .loop_ms = 0},
-    {.file = "media/bgm/epi.mp3", .loop_ms = 0},
-    {.file = "media/bgm/gameover.mp3", .loop_ms = 0},
-    {.file = "media/bgm/clear.mp3", .loop_ms = 0},
+    {.file = "media/bgm/title.mp3", .loop_ms = 19800}, {.file = "media/bgm/stage.mp3", .loop_ms = 60000},
+    {.file = "media/bgm/boss.mp3", .loop_ms = 0},      {.file = "media/bgm/epi.mp3", .loop_ms = 0},
+    {.file = "media/bgm/gameover.mp3", .loop_ms = 0},  {.file = "media/bgm/clear.mp3", .loop_ms = 0},
 };
 
 }  // namespace

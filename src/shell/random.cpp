@@ -3,7 +3,7 @@
 namespace {
 unsigned long long next_value = 1;
 unsigned int last_seed = 1;
-}
+}  // namespace
 
 void game_srand(unsigned int seed)
 {

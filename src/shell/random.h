@@ -5,5 +5,5 @@
 inline constexpr int game_rand_max = 32767;
 
 void game_srand(unsigned int seed);
-int game_rand();  // 0 .. 32767
+int game_rand();           // 0 .. 32767
 unsigned int game_seed();  // the value last given to game_srand

@@ -34,8 +34,7 @@ void wrap_select_cursor()
 
 void draw_parts_count()
 {
-    draw_text(265, 241, GetColor(255, 255, 0), font_small,
-              "取得したパーツ数：" + std::to_string(parts_collected));
+    draw_text(265, 241, GetColor(255, 255, 0), font_small, "取得したパーツ数：" + std::to_string(parts_collected));
 }
 
 }  // namespace

@@ -12,10 +12,7 @@ constexpr int last_story_frame = 300;  // story31 shows on this frame only
 constexpr int last_prologue_page = 3;
 constexpr int last_control_page = 7;
 
-void draw_story_picture(int frame)
-{
-    DrawModiGraph(0, 0, 640, 0, 640, 480, 0, 480, story_images[frame / 10], FALSE);
-}
+void draw_story_picture(int frame) { DrawModiGraph(0, 0, 640, 0, 640, 480, 0, 480, story_images[frame / 10], FALSE); }
 
 }  // namespace
 

@@ -20,8 +20,8 @@ namespace {
 void draw_bullets(const std::list<bullet>& shots, point2 origin)
 {
     for (const bullet& shot : shots) {
-        DrawRotaGraphF(shot.x - origin.x, shot.y - origin.y, 2.0, shot.angle,
-                       bullet_kinds[shot.kind].image, TRUE, FALSE);
+        DrawRotaGraphF(shot.x - origin.x, shot.y - origin.y, 2.0, shot.angle, bullet_kinds[shot.kind].image, TRUE,
+                       FALSE);
     }
 }
 

@@ -12,10 +12,7 @@
 
 namespace {
 
-bool centre_in_wall()
-{
-    return current_world->is_wall(cell_of(player.y), cell_of(player.x));
-}
+bool centre_in_wall() { return current_world->is_wall(cell_of(player.y), cell_of(player.x)); }
 
 // Where a move from `from` to `to` stops when `to` lies in a wall cell of a
 // new column (or row): against that wall, on the side it came from.

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-void blend_pixel(canvas& target, int x, int y, rgba c) {
+void blend_pixel(canvas& target, int x, int y, rgba c)
+{
     if (!target.inside(x, y) || c.a == 0) return;
     rgba& d = target.at(x, y);
     if (c.a == 255 || d.a == 0) {
@@ -19,19 +20,22 @@ void blend_pixel(canvas& target, int x, int y, rgba c) {
     d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), static_cast<std::uint8_t>(oa)};
 }
 
-void paste(canvas& target, const canvas& src, int x, int y) {
+void paste(canvas& target, const canvas& src, int x, int y)
+{
     for (int sy = 0; sy < src.height; ++sy)
         for (int sx = 0; sx < src.width; ++sx) blend_pixel(target, x + sx, y + sy, src.at(sx, sy));
 }
 
-canvas scaled(const canvas& src, int factor) {
+canvas scaled(const canvas& src, int factor)
+{
     canvas out(src.width * factor, src.height * factor);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) out.at(x, y) = src.at(x / factor, y / factor);
     return out;
 }
 
-void outline(canvas& target, rgba c) {
+void outline(canvas& target, rgba c)
+{
     const canvas before = target;
     auto solid = [&](int x, int y) { return before.inside(x, y) && before.at(x, y).a > 0; };
     for (int y = 0; y < target.height; ++y)
@@ -40,10 +44,10 @@ void outline(canvas& target, rgba c) {
                 target.at(x, y) = c;
 }
 
-void save_png(const canvas& picture, const std::string& path) {
+void save_png(const canvas& picture, const std::string& path)
+{
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) throw std::runtime_error(std::string("surface: ") + SDL_GetError());
     for (int y = 0; y < picture.height; ++y) {
         auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;

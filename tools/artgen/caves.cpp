@@ -13,7 +13,8 @@ namespace {
 struct dice {
     std::uint32_t s;
     explicit dice(std::uint32_t seed) : s(seed * 2654435761u + 1u) {}
-    std::uint32_t next() {
+    std::uint32_t next()
+    {
         s ^= s << 13;
         s ^= s >> 17;
         s ^= s << 5;
@@ -27,18 +28,21 @@ struct colour_f {
     double r = 0, g = 0, b = 0;
 };
 
-colour_f mix(colour_f a, colour_f b, double t) {
+colour_f mix(colour_f a, colour_f b, double t)
+{
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
 struct mood_reader {
     const cave_mood& mood;
-    const std::vector<std::string>& words(const std::string& key) const {
+    const std::vector<std::string>& words(const std::string& key) const
+    {
         auto found = mood.values.find(key);
         if (found == mood.values.end()) throw std::runtime_error(mood.origin + ": cave needs " + key);
         return found->second;
     }
-    colour_f colour(const std::string& key, size_t i = 0) const {
+    colour_f colour(const std::string& key, size_t i = 0) const
+    {
         rgba c = parse_hex_colour(words(key).at(i));
         return {c.r / 255.0, c.g / 255.0, c.b / 255.0};
     }
@@ -51,10 +55,12 @@ struct ridge {
     double base, amplitude;
     double phase[6];
     static constexpr int waves[6] = {1, 2, 3, 5, 8, 13};
-    ridge(dice& d, double b, double a) : base(b), amplitude(a) {
+    ridge(dice& d, double b, double a) : base(b), amplitude(a)
+    {
         for (double& p : phase) p = d.range(0, 2 * M_PI);
     }
-    double at(double x, int width) const {
+    double at(double x, int width) const
+    {
         double v = 0;
         for (int i = 0; i < 6; ++i) v += std::sin(2 * M_PI * waves[i] * x / width + phase[i]) / (1 + i * 0.7);
         return base + amplitude * v / 2.6;
@@ -62,14 +68,17 @@ struct ridge {
 };
 
 // Value noise on a lattice that wraps, for the grain of the rock.
-double lattice(int x, int y, int period_x, int period_y, std::uint32_t seed) {
+double lattice(int x, int y, int period_x, int period_y, std::uint32_t seed)
+{
     std::uint32_t h = static_cast<std::uint32_t>(((x % period_x) + period_x) % period_x) * 374761393u +
-                      static_cast<std::uint32_t>(((y % period_y) + period_y) % period_y) * 668265263u + seed * 2246822519u;
+                      static_cast<std::uint32_t>(((y % period_y) + period_y) % period_y) * 668265263u +
+                      seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return ((h ^ (h >> 16)) & 0xffff) / 65535.0;
 }
 
-double grain(double x, double y, int cell, int width, int height, std::uint32_t seed) {
+double grain(double x, double y, int cell, int width, int height, std::uint32_t seed)
+{
     int px = width / cell, py = height / cell;
     double gx = x / cell, gy = y / cell;
     int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
@@ -89,16 +98,19 @@ struct painter {
     colour_f& at(int x, int y) { return px[static_cast<size_t>(y) * width + x]; }
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
-    double rock_grain(int x, int y) const {
+    double rock_grain(int x, int y) const
+    {
         return 0.6 * grain(x, y, 16, width, height, seed) + 0.4 * grain(x, y, 5, width, height, seed + 7);
     }
-    void rock(int x, int y, colour_f c, double texture) {
+    void rock(int x, int y, colour_f c, double texture)
+    {
         double g = 1 + texture * (rock_grain(x, y) - 0.5);
         at(x, y) = {c.r * g, c.g * g, c.b * g};
     }
 };
 
-void paint_sky(painter& p, const mood_reader& m) {
+void paint_sky(painter& p, const mood_reader& m)
+{
     for (int y = 0; y < p.height; ++y) {
         // Darker above and below, a little lighter across the middle where the cave opens.
         double t = static_cast<double>(y) / (p.height - 1);
@@ -108,7 +120,8 @@ void paint_sky(painter& p, const mood_reader& m) {
     }
 }
 
-void paint_glows(painter& p, const mood_reader& m, dice& d) {
+void paint_glows(painter& p, const mood_reader& m, dice& d)
+{
     colour_f glow = m.colour("glow");
     double strength = m.number("glow", 1);
     int count = static_cast<int>(m.number("glow", 2));
@@ -128,7 +141,8 @@ void paint_glows(painter& p, const mood_reader& m, dice& d) {
 
 // A band of rock hanging from the ceiling and rising from the floor, with spikes.
 void paint_rock_layer(painter& p, const mood_reader& m, dice& d, const std::string& key, double top, double bottom,
-                      double rough, int spikes, double spike_len) {
+                      double rough, int spikes, double spike_len)
+{
     colour_f body = m.colour(key, 0), rim = m.colour(key, 1);
     ridge ceiling(d, top, rough), floor(d, bottom, rough);
     std::vector<double> hang(p.width, 0.0), rise(p.width, 0.0);
@@ -155,7 +169,8 @@ void paint_rock_layer(painter& p, const mood_reader& m, dice& d, const std::stri
     }
 }
 
-void paint_pillars(painter& p, const mood_reader& m, dice& d) {
+void paint_pillars(painter& p, const mood_reader& m, dice& d)
+{
     colour_f body = m.colour("pillar", 0);
     int count = static_cast<int>(m.number("pillar", 1));
     for (int i = 0; i < count; ++i) {
@@ -173,7 +188,8 @@ void paint_pillars(painter& p, const mood_reader& m, dice& d) {
     }
 }
 
-void paint_crystals(painter& p, const mood_reader& m, dice& d) {
+void paint_crystals(painter& p, const mood_reader& m, dice& d)
+{
     if (!m.has("crystals")) return;
     colour_f lit = m.colour("crystals", 0), shade = m.colour("crystals", 1);
     int clusters = static_cast<int>(m.number("crystals", 2));
@@ -198,7 +214,8 @@ void paint_crystals(painter& p, const mood_reader& m, dice& d) {
     }
 }
 
-void paint_webs(painter& p, const mood_reader& m, dice& d) {
+void paint_webs(painter& p, const mood_reader& m, dice& d)
+{
     if (!m.has("webs")) return;
     colour_f silk = m.colour("webs", 0);
     double alpha = m.number("webs", 1);
@@ -225,7 +242,8 @@ void paint_webs(painter& p, const mood_reader& m, dice& d) {
             for (int s = 0; s < spokes; ++s) {
                 // Each thread sags a little between its spokes.
                 double a0 = ang[s], a1 = ang[(s + 1) % spokes], rr = ring * 0.93;
-                thread(cx + ring * std::cos(a0), cy + ring * std::sin(a0), cx + rr * std::cos((a0 + a1 + (s + 1 == spokes ? 2 * M_PI : 0)) / 2),
+                thread(cx + ring * std::cos(a0), cy + ring * std::sin(a0),
+                       cx + rr * std::cos((a0 + a1 + (s + 1 == spokes ? 2 * M_PI : 0)) / 2),
                        cy + rr * std::sin((a0 + a1 + (s + 1 == spokes ? 2 * M_PI : 0)) / 2));
                 thread(cx + rr * std::cos((a0 + a1 + (s + 1 == spokes ? 2 * M_PI : 0)) / 2),
                        cy + rr * std::sin((a0 + a1 + (s + 1 == spokes ? 2 * M_PI : 0)) / 2), cx + ring * std::cos(a1),
@@ -234,7 +252,8 @@ void paint_webs(painter& p, const mood_reader& m, dice& d) {
     }
 }
 
-void paint_motes(painter& p, const mood_reader& m, dice& d) {
+void paint_motes(painter& p, const mood_reader& m, dice& d)
+{
     colour_f mote = m.colour("motes", 0);
     int count = static_cast<int>(m.number("motes", 1));
     for (int i = 0; i < count; ++i) {
@@ -245,7 +264,8 @@ void paint_motes(painter& p, const mood_reader& m, dice& d) {
 }
 
 // Ordered dithering to a few levels per channel gives the painted light the pixel-art grain.
-canvas quantised(const painter& p) {
+canvas quantised(const painter& p)
+{
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     canvas out(p.width, p.height);
     for (int y = 0; y < p.height; ++y)
@@ -265,7 +285,8 @@ canvas quantised(const painter& p) {
 
 }  // namespace
 
-std::vector<cave_mood> load_moods(const std::string& path) {
+std::vector<cave_mood> load_moods(const std::string& path)
+{
     std::vector<cave_mood> moods;
     auto lines = read_source_lines(path);
     bool inside = false;
@@ -288,10 +309,12 @@ std::vector<cave_mood> load_moods(const std::string& path) {
     return moods;
 }
 
-canvas draw_cave(const cave_mood& mood, int width, int height) {
+canvas draw_cave(const cave_mood& mood, int width, int height)
+{
     mood_reader m{mood};
     dice d(static_cast<std::uint32_t>(m.number("seed")));
-    painter p{width, height, std::vector<colour_f>(static_cast<size_t>(width) * height), static_cast<std::uint32_t>(m.number("seed"))};
+    painter p{width, height, std::vector<colour_f>(static_cast<size_t>(width) * height),
+              static_cast<std::uint32_t>(m.number("seed"))};
     paint_sky(p, m);
     paint_glows(p, m, d);
     paint_rock_layer(p, m, d, "far", height * 0.16, height * 0.86, 40, 26, 70);

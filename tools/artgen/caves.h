@@ -8,7 +8,7 @@
 #include <vector>
 
 struct cave_mood {
-    std::string path;                                      // relative to the game folder
+    std::string path;                                        // relative to the game folder
     std::map<std::string, std::vector<std::string>> values;  // key -> words of its line
     std::string origin;
 };

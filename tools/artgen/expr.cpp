@@ -12,13 +12,16 @@ struct parser {
     const expr_vars& vars;
     size_t at = 0;
 
-    [[noreturn]] void fail(const std::string& why) const {
+    [[noreturn]] void fail(const std::string& why) const
+    {
         throw std::runtime_error("expression '" + text + "': " + why);
     }
-    void skip() {
+    void skip()
+    {
         while (at < text.size() && text[at] == ' ') ++at;
     }
-    bool take(const std::string& token) {
+    bool take(const std::string& token)
+    {
         skip();
         if (text.compare(at, token.size(), token) != 0) return false;
         at += token.size();
@@ -27,7 +30,8 @@ struct parser {
 
     double any() { return either(); }
 
-    double either() {
+    double either()
+    {
         double v = both();
         while (take("||")) {
             double w = both();
@@ -35,7 +39,8 @@ struct parser {
         }
         return v;
     }
-    double both() {
+    double both()
+    {
         double v = compare();
         while (take("&&")) {
             double w = compare();
@@ -43,7 +48,8 @@ struct parser {
         }
         return v;
     }
-    double compare() {
+    double compare()
+    {
         double v = sum();
         for (;;) {
             if (take("<=")) v = v <= sum();
@@ -55,7 +61,8 @@ struct parser {
             else return v;
         }
     }
-    double sum() {
+    double sum()
+    {
         double v = product();
         for (;;) {
             if (take("+")) v += product();
@@ -63,7 +70,8 @@ struct parser {
             else return v;
         }
     }
-    double product() {
+    double product()
+    {
         double v = unary();
         for (;;) {
             if (take("*")) v *= unary();
@@ -75,12 +83,14 @@ struct parser {
             } else return v;
         }
     }
-    double unary() {
+    double unary()
+    {
         if (take("-")) return -unary();
         if (take("!")) return unary() == 0 ? 1 : 0;
         return primary();
     }
-    std::vector<double> arguments() {
+    std::vector<double> arguments()
+    {
         std::vector<double> args;
         if (take(")")) return args;
         do args.push_back(any());
@@ -88,24 +98,57 @@ struct parser {
         if (!take(")")) fail("missing )");
         return args;
     }
-    double call(const std::string& name, const std::vector<double>& a) {
+    double call(const std::string& name, const std::vector<double>& a)
+    {
         auto need = [&](size_t count) {
             if (a.size() != count) fail(name + " takes " + std::to_string(count) + " arguments");
         };
-        if (name == "sin") { need(1); return std::sin(a[0]); }
-        if (name == "cos") { need(1); return std::cos(a[0]); }
-        if (name == "abs") { need(1); return std::fabs(a[0]); }
-        if (name == "floor") { need(1); return std::floor(a[0]); }
-        if (name == "round") { need(1); return std::floor(a[0] + 0.5); }
-        if (name == "min") { need(2); return std::min(a[0], a[1]); }
-        if (name == "max") { need(2); return std::max(a[0], a[1]); }
-        if (name == "clamp") { need(3); return std::min(std::max(a[0], a[1]), a[2]); }
+        if (name == "sin") {
+            need(1);
+            return std::sin(a[0]);
+        }
+        if (name == "cos") {
+            need(1);
+            return std::cos(a[0]);
+        }
+        if (name == "abs") {
+            need(1);
+            return std::fabs(a[0]);
+        }
+        if (name == "floor") {
+            need(1);
+            return std::floor(a[0]);
+        }
+        if (name == "round") {
+            need(1);
+            return std::floor(a[0] + 0.5);
+        }
+        if (name == "min") {
+            need(2);
+            return std::min(a[0], a[1]);
+        }
+        if (name == "max") {
+            need(2);
+            return std::max(a[0], a[1]);
+        }
+        if (name == "clamp") {
+            need(3);
+            return std::min(std::max(a[0], a[1]), a[2]);
+        }
         // tri: a triangle wave of period 1 between 0 and 1, for back-and-forth poses.
-        if (name == "tri") { need(1); double p = a[0] - std::floor(a[0]); return p < 0.5 ? 2 * p : 2 - 2 * p; }
-        if (name == "step") { need(2); return a[1] >= a[0] ? 1 : 0; }
+        if (name == "tri") {
+            need(1);
+            double p = a[0] - std::floor(a[0]);
+            return p < 0.5 ? 2 * p : 2 - 2 * p;
+        }
+        if (name == "step") {
+            need(2);
+            return a[1] >= a[0] ? 1 : 0;
+        }
         fail("unknown function " + name);
     }
-    double primary() {
+    double primary()
+    {
         skip();
         if (take("(")) {
             double v = any();
@@ -133,7 +176,8 @@ struct parser {
 
 }  // namespace
 
-double evaluate(const std::string& text, const expr_vars& vars) {
+double evaluate(const std::string& text, const expr_vars& vars)
+{
     parser p{text, vars};
     double v = p.any();
     p.skip();

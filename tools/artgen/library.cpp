@@ -6,7 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-std::vector<std::string> read_source_lines(const std::string& path) {
+std::vector<std::string> read_source_lines(const std::string& path)
+{
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::vector<std::string> lines;
@@ -19,30 +20,30 @@ std::vector<std::string> read_source_lines(const std::string& path) {
                 line.resize(i);
                 break;
             }
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
-            line.pop_back();
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
         lines.push_back(line);
     }
     return lines;
 }
 
-rgba parse_hex_colour(const std::string& text) {
+rgba parse_hex_colour(const std::string& text)
+{
     if (text.size() != 7 && text.size() != 9) throw std::runtime_error("bad colour " + text);
     if (text[0] != '#') throw std::runtime_error("bad colour " + text);
-    auto byte = [&](size_t at) {
-        return static_cast<std::uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16));
-    };
+    auto byte = [&](size_t at) { return static_cast<std::uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16)); };
     return {byte(1), byte(3), byte(5), text.size() == 9 ? byte(7) : std::uint8_t{255}};
 }
 
-rgba art_library::colour(char key) const {
+rgba art_library::colour(char key) const
+{
     if (key == '.' || key == ' ') return {};
     auto found = palette.find(key);
     if (found == palette.end()) throw std::runtime_error(std::string("unknown palette key '") + key + "'");
     return found->second;
 }
 
-canvas art_library::picture(const std::string& grid_name) const {
+canvas art_library::picture(const std::string& grid_name) const
+{
     auto found = grids.find(grid_name);
     if (found == grids.end()) throw std::runtime_error("unknown grid " + grid_name);
     const auto& rows = found->second;
@@ -52,7 +53,8 @@ canvas art_library::picture(const std::string& grid_name) const {
     return out;
 }
 
-static void read_palette(art_library& lib, const std::string& path) {
+static void read_palette(art_library& lib, const std::string& path)
+{
     for (const auto& line : read_source_lines(path)) {
         if (line.empty()) continue;
         std::istringstream words(line);
@@ -64,7 +66,8 @@ static void read_palette(art_library& lib, const std::string& path) {
 }
 
 // Grid blocks: "grid NAME", rows of equal width, "end". Rows keep their leading blanks.
-static void read_grids(art_library& lib, const std::string& path) {
+static void read_grids(art_library& lib, const std::string& path)
+{
     std::ifstream in(path);
     std::string line, name;
     std::vector<std::string> rows;
@@ -96,7 +99,8 @@ static void read_grids(art_library& lib, const std::string& path) {
     if (inside) throw std::runtime_error(path + ": grid " + name + " has no end");
 }
 
-art_library load_library(const std::string& folder) {
+art_library load_library(const std::string& folder)
+{
     art_library lib;
     read_palette(lib, folder + "/palette.txt");
     std::vector<std::string> files;

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct art_library {
-    std::map<char, rgba> palette;                        // '.' and ' ' are always transparent
+    std::map<char, rgba> palette;                           // '.' and ' ' are always transparent
     std::map<std::string, std::vector<std::string>> grids;  // rows of palette characters
 
     rgba colour(char key) const;                         // throws on an unknown key

@@ -10,20 +10,23 @@
 
 namespace {
 
-std::vector<std::string> words_of(const std::string& line) {
+std::vector<std::string> words_of(const std::string& line)
+{
     std::istringstream in(line);
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
     return words;
 }
 
-std::pair<int, int> pair_of(const std::string& text) {
+std::pair<int, int> pair_of(const std::string& text)
+{
     auto x = text.find('x');
     if (x == std::string::npos) throw std::runtime_error("expected WxH, got " + text);
     return {std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1))};
 }
 
-sheet_recipe start_recipe(const std::vector<std::string>& words, const std::string& origin) {
+sheet_recipe start_recipe(const std::vector<std::string>& words, const std::string& origin)
+{
     sheet_recipe r;
     r.path = words.at(1);
     r.origin = origin;
@@ -47,24 +50,27 @@ struct step_words {
     std::string command;
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> options;
-    bool has(const std::string& key) const {
+    bool has(const std::string& key) const
+    {
         return std::any_of(options.begin(), options.end(), [&](auto& o) { return o.first == key; });
     }
-    std::string option(const std::string& key, const std::string& otherwise) const {
+    std::string option(const std::string& key, const std::string& otherwise) const
+    {
         for (auto& o : options)
             if (o.first == key) return o.second;
         return otherwise;
     }
 };
 
-step_words split_step(const std::string& line) {
+step_words split_step(const std::string& line)
+{
     step_words s;
     auto words = words_of(line);
     s.command = words.at(0);
     for (size_t i = 1; i < words.size(); ++i) {
         auto eq = words[i].find('=');
-        bool is_option = eq != std::string::npos && eq > 0 && words[i][eq - 1] != '=' &&
-                         words[i][eq - 1] != '<' && words[i][eq - 1] != '>' && words[i][eq - 1] != '!' &&
+        bool is_option = eq != std::string::npos && eq > 0 && words[i][eq - 1] != '=' && words[i][eq - 1] != '<' &&
+                         words[i][eq - 1] != '>' && words[i][eq - 1] != '!' &&
                          (eq + 1 >= words[i].size() || words[i][eq + 1] != '=');
         if (is_option) s.options.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
         else s.args.push_back(words[i]);
@@ -80,13 +86,15 @@ struct frame_state {
     double num(const std::string& text) const { return evaluate(text, vars); }
     int whole(const std::string& text) const { return static_cast<int>(std::floor(num(text) + 0.5)); }
 
-    rgba colour(const std::string& text) const {
+    rgba colour(const std::string& text) const
+    {
         if (text.size() == 1) return lib.colour(text[0]);
         return parse_hex_colour(text);
     }
 
     // Grid names may carry {expression} parts, so a frame can pick "legs{f%4}".
-    std::string name(const std::string& text) const {
+    std::string name(const std::string& text) const
+    {
         std::string out;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] != '{') {
@@ -102,7 +110,8 @@ struct frame_state {
     }
 };
 
-canvas transformed(canvas pic, const step_words& s, const frame_state& st) {
+canvas transformed(canvas pic, const step_words& s, const frame_state& st)
+{
     if (s.has("map")) {
         // map=ab,cd repaints palette key a as b and c as d.
         std::istringstream pairs(s.option("map", ""));
@@ -135,7 +144,8 @@ canvas transformed(canvas pic, const step_words& s, const frame_state& st) {
     return pic;
 }
 
-void draw_image(const step_words& s, frame_state& st) {
+void draw_image(const step_words& s, frame_state& st)
+{
     canvas pic = transformed(st.lib.picture(st.name(s.args.at(0))), s, st);
     int x = st.whole(s.args.at(1)), y = st.whole(s.args.at(2));
     // clipy: rows of the target at or below this line stay untouched (things rising from the ground).
@@ -145,25 +155,35 @@ void draw_image(const step_words& s, frame_state& st) {
             if (y + py < clip) blend_pixel(st.target, x + px, y + py, pic.at(px, py));
 }
 
-void draw_line(int x0, int y0, int x1, int y1, rgba c, canvas& target) {
+void draw_line(int x0, int y0, int x1, int y1, rgba c, canvas& target)
+{
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
     for (;;) {
         blend_pixel(target, x0, y0, c);
         if (x0 == x1 && y0 == y1) return;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
 // Fills the pixels whose centres lie inside the triangle, edges included.
-void draw_triangle(double x0, double y0, double x1, double y1, double x2, double y2, rgba c, canvas& target) {
+void draw_triangle(double x0, double y0, double x1, double y1, double x2, double y2, rgba c, canvas& target)
+{
     auto side = [](double ax, double ay, double bx, double by, double px, double py) {
         return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
     };
-    int left = static_cast<int>(std::floor(std::min({x0, x1, x2}))), right = static_cast<int>(std::ceil(std::max({x0, x1, x2})));
-    int top = static_cast<int>(std::floor(std::min({y0, y1, y2}))), bottom = static_cast<int>(std::ceil(std::max({y0, y1, y2})));
+    int left = static_cast<int>(std::floor(std::min({x0, x1, x2}))),
+        right = static_cast<int>(std::ceil(std::max({x0, x1, x2})));
+    int top = static_cast<int>(std::floor(std::min({y0, y1, y2}))),
+        bottom = static_cast<int>(std::ceil(std::max({y0, y1, y2})));
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
             double a = side(x0, y0, x1, y1, x, y), b = side(x1, y1, x2, y2, x, y), d = side(x2, y2, x0, y0, x, y);
@@ -173,7 +193,8 @@ void draw_triangle(double x0, double y0, double x1, double y1, double x2, double
 
 void draw_step(const step_words& s, frame_state& st);
 
-void run_step(const std::string& line, frame_state& st) {
+void run_step(const std::string& line, frame_state& st)
+{
     step_words s = split_step(line);
     if (s.command == "let") {
         st.vars[s.args.at(0)] = st.num(s.args.at(1));
@@ -197,11 +218,13 @@ void run_step(const std::string& line, frame_state& st) {
     }
 }
 
-void draw_step(const step_words& s, frame_state& st) {
+void draw_step(const step_words& s, frame_state& st)
+{
     auto& a = s.args;
     if (s.command == "img") draw_image(s, st);
     else if (s.command == "line")
-        draw_line(st.whole(a.at(0)), st.whole(a.at(1)), st.whole(a.at(2)), st.whole(a.at(3)), st.colour(a.at(4)), st.target);
+        draw_line(st.whole(a.at(0)), st.whole(a.at(1)), st.whole(a.at(2)), st.whole(a.at(3)), st.colour(a.at(4)),
+                  st.target);
     else if (s.command == "px") blend_pixel(st.target, st.whole(a.at(0)), st.whole(a.at(1)), st.colour(a.at(2)));
     else if (s.command == "rect" || s.command == "box" || s.command == "clear") {
         int x = st.whole(a.at(0)), y = st.whole(a.at(1)), w = st.whole(a.at(2)), h = st.whole(a.at(3));
@@ -234,7 +257,8 @@ void draw_step(const step_words& s, frame_state& st) {
 
 }  // namespace
 
-std::vector<sheet_recipe> load_recipes(const std::string& folder) {
+std::vector<sheet_recipe> load_recipes(const std::string& folder)
+{
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".sheets") files.push_back(entry.path().string());
@@ -263,7 +287,8 @@ std::vector<sheet_recipe> load_recipes(const std::string& folder) {
     return recipes;
 }
 
-canvas draw_frame(const sheet_recipe& recipe, const art_library& lib, int frame) {
+canvas draw_frame(const sheet_recipe& recipe, const art_library& lib, int frame)
+{
     canvas design(recipe.cell_w / recipe.scale, recipe.cell_h / recipe.scale);
     frame_state st{lib, design, {{"f", frame}, {"n", recipe.count}, {"w", design.width}, {"h", design.height}}};
     for (const auto& step : recipe.steps) {
@@ -277,7 +302,8 @@ canvas draw_frame(const sheet_recipe& recipe, const art_library& lib, int frame)
     return design;
 }
 
-canvas draw_sheet(const sheet_recipe& recipe, const art_library& lib) {
+canvas draw_sheet(const sheet_recipe& recipe, const art_library& lib)
+{
     canvas sheet(recipe.cell_w * recipe.across, recipe.cell_h * recipe.down);
     for (int f = 0; f < recipe.count; ++f) {
         canvas cell = scaled(draw_frame(recipe, lib, f), recipe.scale);

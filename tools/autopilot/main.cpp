@@ -90,13 +90,12 @@ std::string checked_values(long long frame)
 {
     const game* g = running_game();
     std::ostringstream line;
-    line << "at " << frame << " scene=" << g->scene << " scene_frame=" << g->scene_frame
-         << " page=" << page << " select_cursor=" << select_cursor << " progress=" << progress
-         << " parts_collected=" << parts_collected << " current_track=" << current_track;
+    line << "at " << frame << " scene=" << g->scene << " scene_frame=" << g->scene_frame << " page=" << page
+         << " select_cursor=" << select_cursor << " progress=" << progress << " parts_collected=" << parts_collected
+         << " current_track=" << current_track;
     if (current_world)
-        line << " world.stage_index=" << current_world->stage_index
-             << " world.parts_left=" << current_world->parts_left << " player.air=" << player.air
-             << " player.infinite_air=" << truth(player.infinite_air);
+        line << " world.stage_index=" << current_world->stage_index << " world.parts_left=" << current_world->parts_left
+             << " player.air=" << player.air << " player.infinite_air=" << truth(player.infinite_air);
     if (current_stage) line << " stage.frame_count=" << current_stage->frame_count;
     line << " boss_defeated=" << truth(boss_defeated) << " sha256=-";
     return line.str();
@@ -104,8 +103,7 @@ std::string checked_values(long long frame)
 
 class autopilot_run {
 public:
-    autopilot_run(const autopilot_options& options, std::ostream& script, std::ostream& expect,
-                  std::FILE* dumps)
+    autopilot_run(const autopilot_options& options, std::ostream& script, std::ostream& expect, std::FILE* dumps)
         : options_(options), driver_(options.plan), recorder_(script), expect_(expect), dumps_(dumps)
     {
     }
@@ -180,7 +178,8 @@ int main(int argc, char** argv)
         "# and say why: cmake --build <build dir> --target rerecord_replays\n";
     script << "# " << options.about << "\n# Played by tools/autopilot (" << play_arguments(options)
            << "),\n# which wrote what it pressed. Replay: torlune-replay " << runner_arguments(options)
-           << " --input FILE\n" << rerecord;
+           << " --input FILE\n"
+           << rerecord;
     expect << "# What the replay must show at its checked frames (sha256: the whole state dump),\n"
            << "# written by " << play_arguments(options) << " and the runner.\n"
            << rerecord << "args " << runner_arguments(options) << '\n';

@@ -89,14 +89,9 @@ script_input scene_driver::next_frame(int scene, int scene_frame)
         failure_ = "the air ran out on stage-select entry " + std::to_string(plan_[next_stage_ - 1].entry);
         finished_ = true;
         break;
-    case scene_epilogue:
-        tap(key_code_z, 20, input);
-        break;
-    case scene_ending:
-        been_to_ending_ = true;
-        break;
-    default:
-        break;
+    case scene_epilogue: tap(key_code_z, 20, input); break;
+    case scene_ending: been_to_ending_ = true; break;
+    default: break;
     }
     last_ = input;
     return input;

@@ -16,7 +16,7 @@ constexpr int unreached = std::numeric_limits<int>::max();
 constexpr int low_air = 550;
 constexpr float brood_reach = 200.0f;
 constexpr float brood_flight = 240.0f;  // a brood this close is outrun
-constexpr int brood_crowd = 3;  // below this a tank comes before anything else
+constexpr int brood_crowd = 3;          // below this a tank comes before anything else
 
 float centre_of(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
 
@@ -26,8 +26,7 @@ bool shooting(const player_record& p) { return p.state == shoot || p.state == ai
 
 bool stage_pilot::open(int column, int row) const
 {
-    return column > 0 && row > 0 && column < columns_ - 1 && row < rows_ - 1 &&
-           !current_world->is_wall(row, column);
+    return column > 0 && row > 0 && column < columns_ - 1 && row < rows_ - 1 && !current_world->is_wall(row, column);
 }
 
 int stage_pilot::index(cell c) const { return c.row * columns_ + c.column; }
@@ -50,8 +49,10 @@ void stage_pilot::find_costs(cell from)
         frontier.pop();
         if (so_far != cost_[at]) continue;
         cell here{at % columns_, at / columns_};
-        const cell steps[4] = {{here.column + 1, here.row}, {here.column - 1, here.row},
-                               {here.column, here.row - 1}, {here.column, here.row + 1}};
+        const cell steps[4] = {{here.column + 1, here.row},
+                               {here.column - 1, here.row},
+                               {here.column, here.row - 1},
+                               {here.column, here.row + 1}};
         for (const cell& next : steps) {
             if (!open(next.column, next.row)) continue;
             int step = 2;
@@ -110,8 +111,7 @@ bool stage_pilot::choose_boss_goal(point& goal) const
                 for (float height : heights) {
                     point p{e->x + direction * distance, height};
                     cell c{cell_of(p.x), cell_of(p.y)};
-                    if (std::fabs(height - e->y) < 64.0f && open(c.column, c.row) &&
-                        cost_[index(c)] != unreached) {
+                    if (std::fabs(height - e->y) < 64.0f && open(c.column, c.row) && cost_[index(c)] != unreached) {
                         goal = p;
                         return true;
                     }
@@ -229,8 +229,7 @@ void stage_pilot::fight(bool boss_alive, pilot_keys& keys) const
         if (std::fabs(e->y - player.y) >= band || std::fabs(dx) >= nearest_distance) continue;
         int from = cell_of(player.x), to = cell_of(e->x), step = from < to ? 1 : -1;
         bool clear = true;
-        for (int column = from; column != to && clear; column += step)
-            clear = !current_world->is_wall(row, column);
+        for (int column = from; column != to && clear; column += step) clear = !current_world->is_wall(row, column);
         if (!clear) continue;
         nearest = e.get();
         nearest_distance = std::fabs(dx);

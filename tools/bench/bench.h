@@ -9,7 +9,7 @@ struct frame_costs {
     std::vector<double> calm_cpu_ms, calm_wall_ms;
     std::vector<double> heavy_cpu_ms, heavy_wall_ms;
     std::vector<double> stage_opening_cpu_ms;  // the slower of a stage's first two frames
-    int heavy_enemies_on_screen = 0;  // at the first measured heavy frame
+    int heavy_enemies_on_screen = 0;           // at the first measured heavy frame
     int heavy_small_spiders = 0;
     int heavy_bullets = 0;
 };
@@ -20,7 +20,7 @@ frame_costs measure_frame_costs(int runs);
 
 struct child_run {
     bool ok = false;
-    double first_frame_ms = -1;  // process start to the first shown frame
+    double first_frame_ms = -1;     // process start to the first shown frame
     double first_frame_cpu_ms = 0;  // the main thread's CPU time until then
     double peak_rss_mb = 0;
     double cpu_ms = 0;  // the whole process, every thread
@@ -29,20 +29,19 @@ struct child_run {
 
 // Starts `program` with `arguments`; with `stop_at_first_frame` it is asked to
 // quit (SIGTERM) as soon as it reports its first frame.
-child_run run_child(const std::string& program, const std::vector<std::string>& arguments,
-                    bool stop_at_first_frame);
+child_run run_child(const std::string& program, const std::vector<std::string>& arguments, bool stop_at_first_frame);
 
 // The real game in a window for a minute on the title, then pressed on into
 // the first stage: what a player's machine spends on it.
 struct window_run {
     bool ok = false;
     std::string problem;
-    std::string present_path;       // as the kit logged it
-    int audio_buffer_frames = 0;    // 0 when no sound device opened
+    std::string present_path;     // as the kit logged it
+    int audio_buffer_frames = 0;  // 0 when no sound device opened
     double first_frame_ms = -1;
-    double cpu_per_frame_ms = 0;    // the whole process over the title minute
+    double cpu_per_frame_ms = 0;       // the whole process over the title minute
     std::vector<double> intervals_ms;  // between paced frames over that minute
-    double peak_rss_mb = 0;         // from start through the title into the first stage
+    double peak_rss_mb = 0;            // from start through the title into the first stage
 };
 
 // Needs an X display (DISPLAY) and xdotool for the presses.

@@ -7,6 +7,7 @@
 // The full run is the recorded whole game (tests/replays) unless a script is given.
 // It runs from the game folder it was built into; the window needs an X display
 // (xvfb-run torlune-bench) and xdotool, else the window's figures are left out.
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "bench.h"
 #include "figures.h"
@@ -129,8 +129,7 @@ int main(int argc, char** argv)
             if (shown.ok) {
                 window_first_frame.push_back(shown.first_frame_ms);
                 window_first_frame_cpu.push_back(shown.first_frame_cpu_ms);
-            }
-            else std::fprintf(stderr, "torlune-bench: %s\n", shown.problem.c_str());
+            } else std::fprintf(stderr, "torlune-bench: %s\n", shown.problem.c_str());
         }
         std::vector<std::string> full_arguments = full_run_seed;
         full_arguments.insert(full_arguments.end(), {"--input", script, "--dir", folder.string()});
@@ -145,7 +144,8 @@ int main(int argc, char** argv)
     // Headless counterparts of the window's figures: a minute of title frames, and title to stage 1.
     const std::string to_stage_one = write_temporary(default_full_run_script());
     for (int run = 0; run < std::min(runs, 3); ++run) {
-        child_run title = run_child(runner, {"--frames", std::to_string(title_frames), "--dir", folder.string()}, false);
+        child_run title =
+            run_child(runner, {"--frames", std::to_string(title_frames), "--dir", folder.string()}, false);
         if (title.ok) title_frame_cpu.push_back((title.cpu_ms - summarise(one_frame_cpu).median) / (title_frames - 1));
         child_run stage = run_child(runner, {"--input", to_stage_one, "--dir", folder.string()}, false);
         if (stage.ok) stage_one_memory.push_back(stage.peak_rss_mb);
@@ -153,7 +153,8 @@ int main(int argc, char** argv)
     std::filesystem::remove(to_stage_one);
     std::printf("window: %d s on the title, then into stage 1...\n", window_seconds);
     std::fflush(stdout);
-    window_run shown_window = std::filesystem::exists(windowed) ? measure_window(windowed, window_seconds) : window_run{};
+    window_run shown_window =
+        std::filesystem::exists(windowed) ? measure_window(windowed, window_seconds) : window_run{};
     if (!shown_window.ok) std::fprintf(stderr, "torlune-bench: no window figures: %s\n", shown_window.problem.c_str());
 
     frame_costs costs = measure_frame_costs(runs);
@@ -161,8 +162,8 @@ int main(int argc, char** argv)
     print_figures("calm stage frame, CPU", costs.calm_cpu_ms, "ms", 0);
     print_figures("calm stage frame, wall clock", costs.calm_wall_ms, "ms", 0);
     print_figures("stage opening frame, CPU", costs.stage_opening_cpu_ms, "ms", 0);
-    std::printf("heaviest frame: %d small spiders, %d shots, %d enemies on screen\n",
-                costs.heavy_small_spiders, costs.heavy_bullets, costs.heavy_enemies_on_screen);
+    std::printf("heaviest frame: %d small spiders, %d shots, %d enemies on screen\n", costs.heavy_small_spiders,
+                costs.heavy_bullets, costs.heavy_enemies_on_screen);
     print_figures("heaviest frame, CPU", costs.heavy_cpu_ms, "ms", heavy_goal_ms);
     print_figures("heaviest frame, wall clock", costs.heavy_wall_ms, "ms", 0);
     // The runner decodes all its music before the first frame, so that runs repeat exactly;
@@ -177,8 +178,9 @@ int main(int argc, char** argv)
 
     goal_table table;
     const double window_first = summarise(window_first_frame).median;
-    table.add("CPU per shown frame, 2x window (title)", summarise(title_frame_cpu).median, shown_window.cpu_per_frame_ms,
-              "ms", "<= 1.5 ms", shown_window.ok && shown_window.cpu_per_frame_ms <= window_frame_cpu_goal_ms);
+    table.add("CPU per shown frame, 2x window (title)", summarise(title_frame_cpu).median,
+              shown_window.cpu_per_frame_ms, "ms", "<= 1.5 ms",
+              shown_window.ok && shown_window.cpu_per_frame_ms <= window_frame_cpu_goal_ms);
     table.add("peak memory, whole game", summarise(peak_memory).median, -1, "MB", "<= 48 MB",
               summarise(peak_memory).median <= whole_game_memory_goal_mb);
     table.add("peak memory, title to stage 1", summarise(stage_one_memory).median, shown_window.peak_rss_mb, "MB",
@@ -187,23 +189,29 @@ int main(int argc, char** argv)
     const double runner_cpu = summarise(first_frame_cpu).median, window_cpu = summarise(window_first_frame_cpu).median;
     table.add("start to first frame, runner (main-thread CPU)", runner_cpu, -1, "ms", "<= 100 ms",
               runner_cpu <= runner_first_frame_goal_ms);
-    table.add("start to first frame, window (main-thread CPU)", runner_cpu, window_first_frame_cpu.empty() ? -1 : window_cpu,
-              "ms", "<= 200 ms", !window_first_frame_cpu.empty() && window_cpu <= window_first_frame_goal_ms);
-    table.add("start to first frame, wall clock", summarise(first_frame).median, window_first_frame.empty() ? -1 : window_first,
-              "ms", "", true);
+    table.add("start to first frame, window (main-thread CPU)", runner_cpu,
+              window_first_frame_cpu.empty() ? -1 : window_cpu, "ms", "<= 200 ms",
+              !window_first_frame_cpu.empty() && window_cpu <= window_first_frame_goal_ms);
+    table.add("start to first frame, wall clock", summarise(first_frame).median,
+              window_first_frame.empty() ? -1 : window_first, "ms", "", true);
     const interval_summary paced = summarise_intervals(shown_window.intervals_ms);
     table.add_text("frame intervals, window: median", paced.text(paced.median), "", true);
-    table.add_text("frame intervals, window: 1st / 99th percentile", paced.text(paced.p1) + " / " + paced.text(paced.p99),
-                   "16.7 +/- 2 ms", paced.count > 0 && std::abs(paced.p99 - frame_ms) <= pacing_band_ms &&
-                                        std::abs(paced.p1 - frame_ms) <= pacing_band_ms);
-    table.add_text("frame intervals, window: longest", paced.text(paced.longest) + " (" + std::to_string(paced.over_goal) + " over 33 ms)",
+    table.add_text("frame intervals, window: 1st / 99th percentile",
+                   paced.text(paced.p1) + " / " + paced.text(paced.p99), "16.7 +/- 2 ms",
+                   paced.count > 0 && std::abs(paced.p99 - frame_ms) <= pacing_band_ms &&
+                       std::abs(paced.p1 - frame_ms) <= pacing_band_ms);
+    table.add_text("frame intervals, window: longest",
+                   paced.text(paced.longest) + " (" + std::to_string(paced.over_goal) + " over 33 ms)",
                    "none over 33 ms", paced.count > 0 && paced.longest <= longest_frame_goal_ms);
-    table.add_text("audio output buffer", std::to_string(shown_window.audio_buffer_frames) + " frames at 44.1 kHz",
-                   "<= 1024", shown_window.audio_buffer_frames > 0 && shown_window.audio_buffer_frames <= audio_buffer_goal_frames);
-    std::printf("\nwindow shows its frames through %s\n", shown_window.present_path.empty() ? "(unknown)" : shown_window.present_path.c_str());
+    table.add_text(
+        "audio output buffer", std::to_string(shown_window.audio_buffer_frames) + " frames at 44.1 kHz", "<= 1024",
+        shown_window.audio_buffer_frames > 0 && shown_window.audio_buffer_frames <= audio_buffer_goal_frames);
+    std::printf("\nwindow shows its frames through %s\n",
+                shown_window.present_path.empty() ? "(unknown)" : shown_window.present_path.c_str());
     table.print();
     if (!shown_window.intervals_ms.empty()) {
-        if (write_interval_histogram(shown_window.intervals_ms, histogram)) std::printf("frame-interval histogram: %s\n", histogram.c_str());
+        if (write_interval_histogram(shown_window.intervals_ms, histogram))
+            std::printf("frame-interval histogram: %s\n", histogram.c_str());
         else std::fprintf(stderr, "torlune-bench: cannot write %s\n", histogram.c_str());
     }
     std::printf("load average after: %s\n", load_average().c_str());

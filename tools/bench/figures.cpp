@@ -16,8 +16,7 @@ figures summarise(std::vector<double> samples)
     return result;
 }
 
-void print_figures(const std::string& name, const std::vector<double>& samples, const char* unit,
-                   double goal)
+void print_figures(const std::string& name, const std::vector<double>& samples, const char* unit, double goal)
 {
     figures f = summarise(samples);
     if (f.count == 0) {
@@ -25,8 +24,8 @@ void print_figures(const std::string& name, const std::vector<double>& samples, 
         return;
     }
     const char* verdict = goal <= 0 ? "" : f.worst <= goal ? "  (goal met)" : "  (GOAL MISSED)";
-    std::printf("%-34s median %8.3f %s, worst %8.3f %s, best %8.3f %s over %zu%s\n", name.c_str(),
-                f.median, unit, f.worst, unit, f.best, unit, f.count, verdict);
+    std::printf("%-34s median %8.3f %s, worst %8.3f %s, best %8.3f %s over %zu%s\n", name.c_str(), f.median, unit,
+                f.worst, unit, f.best, unit, f.count, verdict);
     if (goal > 0) std::printf("%-34s goal: at most %.3f %s\n", "", goal, unit);
     std::fflush(stdout);
 }
@@ -42,8 +41,8 @@ std::string number(double value, const char* unit)
 
 }  // namespace
 
-void goal_table::add(const std::string& name, double headless, double window, const char* unit,
-                     const std::string& goal, bool met)
+void goal_table::add(const std::string& name, double headless, double window, const char* unit, const std::string& goal,
+                     bool met)
 {
     row r{name, number(headless, unit), window < 0 ? "-" : number(window, unit), goal, "-", met};
     if (window >= 0 && headless > 0) {
@@ -68,7 +67,10 @@ void goal_table::print() const
                 std::string(8, '-').c_str());
     for (const row& r : rows_)
         std::printf("| %-46s | %-10s | %-26s | %-15s | %-17s | %-6s |\n", r.name.c_str(), r.headless.c_str(),
-                    r.window.c_str(), r.goal.c_str(), r.ratio.c_str(), r.goal.empty() ? "" : r.met ? "yes" : "NO");
+                    r.window.c_str(), r.goal.c_str(), r.ratio.c_str(),
+                    r.goal.empty() ? ""
+                    : r.met        ? "yes"
+                                   : "NO");
     std::fflush(stdout);
 }
 
@@ -80,7 +82,9 @@ interval_summary summarise_intervals(std::vector<double> intervals_ms)
     s.count = intervals_ms.size();
     if (intervals_ms.empty()) return s;
     std::sort(intervals_ms.begin(), intervals_ms.end());
-    auto at = [&](double fraction) { return intervals_ms[std::min(intervals_ms.size() - 1, std::size_t(fraction * double(intervals_ms.size())))]; };
+    auto at = [&](double fraction) {
+        return intervals_ms[std::min(intervals_ms.size() - 1, std::size_t(fraction * double(intervals_ms.size())))];
+    };
     s.median = at(0.5);
     s.p1 = at(0.01);
     s.p99 = at(0.99);

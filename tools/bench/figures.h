@@ -15,15 +15,15 @@ struct figures {
 figures summarise(std::vector<double> samples);
 
 // "name: median X unit, worst Y unit (N samples)" on stdout.
-void print_figures(const std::string& name, const std::vector<double>& samples, const char* unit,
-                   double goal);
+void print_figures(const std::string& name, const std::vector<double>& samples, const char* unit, double goal);
 
 // The goal table: each figure headless and in a window, its goal and the
 // window's figure as a multiple of the headless one.
 class goal_table {
 public:
     // A window figure below zero is "not measured in a window".
-    void add(const std::string& name, double headless, double window, const char* unit, const std::string& goal, bool met);
+    void add(const std::string& name, double headless, double window, const char* unit, const std::string& goal,
+             bool met);
     void add_text(const std::string& name, const std::string& window, const std::string& goal, bool met);
     void print() const;
 

@@ -24,12 +24,12 @@
 
 namespace {
 
-constexpr int fade_frames = 130;        // the fade-in of a started stage is over
-constexpr int calm_frames = 120;        // measured per run on the first stage
-constexpr int heavy_frames = 8;         // measured per run once the brood is out
+constexpr int fade_frames = 130;  // the fade-in of a started stage is over
+constexpr int calm_frames = 120;  // measured per run on the first stage
+constexpr int heavy_frames = 8;   // measured per run once the brood is out
 constexpr int brood_size = 23;
-constexpr int homing_tick = 61;         // small spiders past their flight home in slowly
-constexpr int player_shots = 32;        // one shot per two frames across the screen width
+constexpr int homing_tick = 61;   // small spiders past their flight home in slowly
+constexpr int player_shots = 32;  // one shot per two frames across the screen width
 constexpr int enemy_shots = 32;
 
 double clock_ms(clockid_t clock)
@@ -165,9 +165,9 @@ frame_costs measure_frame_costs(int runs)
             // The shots of the first measured frame are counted before it moves them.
             if (i == 0 && current_world) {
                 costs.heavy_bullets = static_cast<int>(player_bullets.size() + current_world->enemy_bullets.size());
-                costs.heavy_small_spiders = static_cast<int>(std::count_if(
-                    current_world->enemies.begin(), current_world->enemies.end(),
-                    [](const auto& foe) { return foe->kind == small_spi_kind; }));
+                costs.heavy_small_spiders =
+                    static_cast<int>(std::count_if(current_world->enemies.begin(), current_world->enemies.end(),
+                                                   [](const auto& foe) { return foe->kind == small_spi_kind; }));
             }
             timed_frame(*g, &costs.heavy_cpu_ms, &costs.heavy_wall_ms);
             if (i == 0 && current_world) costs.heavy_enemies_on_screen = enemies_on_screen();

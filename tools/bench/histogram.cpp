@@ -40,7 +40,8 @@ bool write_interval_histogram(const std::vector<double>& intervals_ms, const std
 {
     const int bins = static_cast<int>(last_ms / bin_ms) + 1;
     std::vector<int> counts(static_cast<std::size_t>(bins), 0);
-    for (double t : intervals_ms) ++counts[static_cast<std::size_t>(std::clamp(static_cast<int>(t / bin_ms), 0, bins - 1))];
+    for (double t : intervals_ms)
+        ++counts[static_cast<std::size_t>(std::clamp(static_cast<int>(t / bin_ms), 0, bins - 1))];
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (!s) return false;
     fill(s, 0, 0, width, height, 255, 255, 255);
@@ -54,8 +55,16 @@ bool write_interval_histogram(const std::vector<double>& intervals_ms, const std
         const double from = i * bin_ms;
         const bool in_band = from + bin_ms > frame_ms - band_ms && from < frame_ms + band_ms;
         const bool long_frame = from >= long_ms;
-        fill(s, left + i * bar_w, top + plot_h - h, std::max(1, bar_w - 1), h, long_frame ? 200 : in_band ? 40 : 120,
-             long_frame ? 40 : in_band ? 160 : 120, long_frame ? 40 : in_band ? 60 : 120);
+        fill(s, left + i * bar_w, top + plot_h - h, std::max(1, bar_w - 1), h,
+             long_frame ? 200
+             : in_band  ? 40
+                        : 120,
+             long_frame ? 40
+             : in_band  ? 160
+                        : 120,
+             long_frame ? 40
+             : in_band  ? 60
+                        : 120);
     }
     fill(s, left, top + plot_h, plot_w, 1, 0, 0, 0);
     fill(s, left, top, 1, plot_h, 0, 0, 0);
@@ -69,7 +78,8 @@ bool write_interval_histogram(const std::vector<double>& intervals_ms, const std
         label(s, font, std::to_string(ms), x - 6, top + plot_h + 8);
     }
     char title[160];
-    std::snprintf(title, sizeof title, "intervals between frames, %zu frames (ms; count on a log scale; green: 16.7 +/- 2 ms)",
+    std::snprintf(title, sizeof title,
+                  "intervals between frames, %zu frames (ms; count on a log scale; green: 16.7 +/- 2 ms)",
                   intervals_ms.size());
     label(s, font, title, left, 12);
     label(s, font, "frame interval, ms", left + plot_w / 2 - 50, height - 22);

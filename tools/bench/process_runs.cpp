@@ -1,17 +1,17 @@
 // The real program as a child process: when its first frame showed (the kit
 // reports it on the shared monotonic clock when TORLUNE_REPORT_FIRST_FRAME is
 // set) and its peak resident memory (wait4's ru_maxrss).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "bench.h"
 
@@ -41,8 +41,7 @@ bool read_first_frame(const std::string& line, double& at_ms, double& cpu_ms)
 
 }  // namespace
 
-child_run run_child(const std::string& program, const std::vector<std::string>& arguments,
-                    bool stop_at_first_frame)
+child_run run_child(const std::string& program, const std::vector<std::string>& arguments, bool stop_at_first_frame)
 {
     child_run result;
     int pipe_ends[2];
@@ -95,8 +94,8 @@ child_run run_child(const std::string& program, const std::vector<std::string>& 
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     result.peak_rss_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-    result.cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    result.cpu_ms =
+        (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     const bool exited_well = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const bool stopped_as_asked = stop_at_first_frame && result.first_frame_ms >= 0 &&
                                   (exited_well || (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM));

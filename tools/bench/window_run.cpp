@@ -1,21 +1,21 @@
 // The windowed game measured from outside: its CPU time from /proc, the paced
 // frames from TORLUNE_FPS_LOG, its first frame and log lines from stderr, and
 // key presses sent with xdotool to walk it from the title into stage 1.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "bench.h"
 
@@ -127,7 +127,8 @@ window_run measure_window(const std::string& game, int seconds)
     const std::vector<double> times = frame_times(frames_file);
     if (times.size() > frames_before + 1 && cpu_before >= 0) {
         result.cpu_per_frame_ms = (cpu_after - cpu_before) / static_cast<double>(times.size() - frames_before);
-        for (std::size_t i = frames_before + 1; i < times.size(); ++i) result.intervals_ms.push_back(times[i] - times[i - 1]);
+        for (std::size_t i = frames_before + 1; i < times.size(); ++i)
+            result.intervals_ms.push_back(times[i] - times[i - 1]);
     }
     // Into the first stage as a player would: Z through the title, the story and its pages, the select.
     run_quietly({"xdotool", "search", "--sync", "--name", "^TORLUNE$", "windowfocus", "--sync"});

@@ -3,6 +3,7 @@
 // spider's lair, with the player running, rising and shooting, so that odd
 // shapes (ragged rows, entities on the border, tiny or huge maps) reach the
 // world update, the wall tests and the drawing.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "kit/kit.h"
 #include "player/player.h"
@@ -40,8 +40,7 @@ std::filesystem::path scratch_folder;
 
 void make_scratch_folder()
 {
-    scratch_folder = std::filesystem::temp_directory_path() /
-                     ("torlune-fuzz-stage-" + std::to_string(getpid()));
+    scratch_folder = std::filesystem::temp_directory_path() / ("torlune-fuzz-stage-" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch_folder / "media" / "stage");
     std::atexit([] {
         std::error_code ignored;

@@ -18,10 +18,7 @@ constexpr named_key named_keys[] = {
 constexpr int hat_lowest = -1, hat_highest = 35999;
 constexpr int stick_lowest = -1000, stick_highest = 1000;
 
-std::string quoted(std::string_view word)
-{
-    return "\"" + std::string(word) + "\"";
-}
+std::string quoted(std::string_view word) { return "\"" + std::string(word) + "\""; }
 
 // The whole word as a decimal integer within [low, high], or false.
 bool read_integer(std::string_view word, long long low, long long high, long long& value)
@@ -34,10 +31,7 @@ bool read_integer(std::string_view word, long long low, long long high, long lon
     return error == std::errc() && end == last && first != last && value >= low && value <= high;
 }
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::vector<std::string_view> split_words(std::string_view line)
 {
@@ -59,8 +53,7 @@ std::string_view without_comment(std::string_view line)
 }
 
 // Applies one input word to the frame's input; returns the reason it is refused, or "".
-std::string apply_input_word(std::string_view word, script_input& input, bool& hat_given,
-                             bool& stick_given)
+std::string apply_input_word(std::string_view word, script_input& input, bool& hat_given, bool& stick_given)
 {
     for (const named_key& key : named_keys) {
         if (word == key.name) {
@@ -77,8 +70,8 @@ std::string apply_input_word(std::string_view word, script_input& input, bool& h
     }
     if (word.starts_with("PAD")) {
         std::string_view number = word.substr(3);
-        bool digits = !number.empty() && number.size() <= 2 &&
-                      number.find_first_not_of("0123456789") == std::string_view::npos;
+        bool digits =
+            !number.empty() && number.size() <= 2 && number.find_first_not_of("0123456789") == std::string_view::npos;
         if (!digits || !read_integer(number, 0, 31, value))
             return "unknown input " + quoted(word) + " (pad buttons are PAD0 to PAD31)";
         input.pad[value] = true;
@@ -172,8 +165,7 @@ std::string format_script_step(const script_step& step)
 int hat_from_directions(const unsigned char pov_down[4])
 {
     // Index by the four flags as bits: up 1, right 2, down 4, left 8.
-    int bits = (pov_down[0] ? 1 : 0) | (pov_down[1] ? 2 : 0) | (pov_down[2] ? 4 : 0) |
-               (pov_down[3] ? 8 : 0);
+    int bits = (pov_down[0] ? 1 : 0) | (pov_down[1] ? 2 : 0) | (pov_down[2] ? 4 : 0) | (pov_down[3] ? 8 : 0);
     switch (bits) {
     case 1: return 0;
     case 1 | 2: return 4500;

@@ -71,8 +71,7 @@ std::string json_float(float value)
 {
     if (!std::isfinite(value)) return "null";
     char text[32];
-    auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
-                             std::chars_format::general, 9).ptr;
+    auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 9).ptr;
     return std::string(text, end);
 }
 
@@ -85,10 +84,7 @@ json_object& json_object::field(std::string_view name, const std::string& raw_va
     return *this;
 }
 
-json_object& json_object::field(std::string_view name, long long value)
-{
-    return field(name, std::to_string(value));
-}
+json_object& json_object::field(std::string_view name, long long value) { return field(name, std::to_string(value)); }
 
 json_array& json_array::item(const std::string& raw_value)
 {

@@ -43,17 +43,14 @@ bool read_script_text(const std::string& file, std::string& text)
 // Output files are named from where the runner was started, not from the game folder.
 void anchor_output_paths(runner_options& options)
 {
-    for (shot_request& shot : options.shots)
-        shot.file = std::filesystem::absolute(shot.file).string();
-    if (!options.record_file.empty())
-        options.record_file = std::filesystem::absolute(options.record_file).string();
+    for (shot_request& shot : options.shots) shot.file = std::filesystem::absolute(shot.file).string();
+    if (!options.record_file.empty()) options.record_file = std::filesystem::absolute(options.record_file).string();
 }
 
 // Written once the game has seeded itself, so a clock seed is named by its value.
 std::string replay_hint(const runner_options& options)
 {
-    std::string hint = "# TORLUNE input, replay with: torlune-replay --seed " +
-                       std::to_string(game_seed());
+    std::string hint = "# TORLUNE input, replay with: torlune-replay --seed " + std::to_string(game_seed());
     if (options.stage > 0) hint += " --stage " + std::to_string(options.stage);
     return hint + " --input FILE\n";
 }
@@ -95,11 +92,9 @@ int main(int argc, char** argv)
     if (options.has_input) {
         std::string name = options.input_file == "-" ? "standard input" : options.input_file;
         std::string text;
-        if (!read_script_text(options.input_file, text))
-            return refuse("cannot read the input script " + name);
+        if (!read_script_text(options.input_file, text)) return refuse("cannot read the input script " + name);
         script_parse_result script = parse_input_script(text);
-        if (!script.ok())
-            return refuse(name + ", line " + std::to_string(script.error_line) + ": " + script.error);
+        if (!script.ok()) return refuse(name + ", line " + std::to_string(script.error_line) + ": " + script.error);
         steps = std::move(script.steps);
     }
 

@@ -14,8 +14,8 @@ void send_to_kit(const script_input& input)
     kit::set_scripted_input(keys, pad);
 }
 
-replay_session::replay_session(const runner_options& options, std::vector<script_step> steps,
-                               input_recorder* recorder, std::FILE* dump_out)
+replay_session::replay_session(const runner_options& options, std::vector<script_step> steps, input_recorder* recorder,
+                               std::FILE* dump_out)
     : options_(options),
       steps_(std::move(steps)),
       end_frame_(options.frames >= 0 ? options.frames
@@ -79,10 +79,7 @@ void replay_session::feed_input()
     send_to_kit(step_index_ < steps_.size() ? steps_[step_index_].input : script_input{});
 }
 
-bool replay_session::run_over() const
-{
-    return end_frame_ >= 0 && frame_ >= end_frame_;
-}
+bool replay_session::run_over() const { return end_frame_ >= 0 && frame_ >= end_frame_; }
 
 std::vector<shot_request> replay_session::missing_shots() const
 {

@@ -16,8 +16,8 @@ void send_to_kit(const script_input& input);
 
 class replay_session {
 public:
-    replay_session(const runner_options& options, std::vector<script_step> steps,
-                   input_recorder* recorder, std::FILE* dump_out);
+    replay_session(const runner_options& options, std::vector<script_step> steps, input_recorder* recorder,
+                   std::FILE* dump_out);
 
     // Hooks into the kit and sets the input of frame 0; call before the game starts.
     void install();

@@ -100,8 +100,7 @@ std::string read_option(const std::string& option, argument_reader& reader, runn
             return bad_value(option, text, "a whole number of frames, 1 or more");
     } else if (option == "--dump-at") {
         if (!needs_value()) return error;
-        if (!read_frame_list(text, o.dump_at))
-            return bad_value(option, text, "frame numbers separated by commas");
+        if (!read_frame_list(text, o.dump_at)) return bad_value(option, text, "frame numbers separated by commas");
     } else if (option == "--shot") {
         if (!needs_value()) return error;
         shot_request shot;

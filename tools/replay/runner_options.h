@@ -15,15 +15,15 @@ struct runner_options {
     unsigned int seed = 1;
     bool seed_from_clock = false;  // --seed clock: as the game seeds itself
     bool has_input = false;
-    std::string input_file;        // "-" for standard input
-    std::int64_t frames = -1;      // -1: until the script ends
-    int stage = 0;                 // 1..3, 0 for the title
-    std::int64_t dump_every = 0;   // 0: no periodic dump
+    std::string input_file;       // "-" for standard input
+    std::int64_t frames = -1;     // -1: until the script ends
+    int stage = 0;                // 1..3, 0 for the title
+    std::int64_t dump_every = 0;  // 0: no periodic dump
     std::set<std::int64_t> dump_at;
     std::vector<shot_request> shots;
-    std::string dir;               // the game folder; empty for the working folder
-    bool window = false;           // real window and real input instead of a script
-    std::string record_file;       // empty: no recording
+    std::string dir;          // the game folder; empty for the working folder
+    bool window = false;      // real window and real input instead of a script
+    std::string record_file;  // empty: no recording
     bool help = false;
 };
 

@@ -26,8 +26,7 @@ std::string sounds_json(const std::vector<std::string>& sounds)
 std::string effects_json()
 {
     json_array list;
-    for (const effect& e : effects)
-        list.item(json_object().field("frame", e.frame).field("active", e.active).text());
+    for (const effect& e : effects) list.item(json_object().field("frame", e.frame).field("active", e.active).text());
     return list.text();
 }
 
@@ -114,16 +113,10 @@ std::string stage_json()
 {
     if (!current_stage) return "null";
     bool boss = dynamic_cast<const bossStage*>(current_stage.get()) != nullptr;
-    return json_object()
-        .field("boss", json_bool(boss))
-        .field("frame_count", current_stage->frame_count)
-        .text();
+    return json_object().field("boss", json_bool(boss)).field("frame_count", current_stage->frame_count).text();
 }
 
-std::string optional_number(const game* g, int game::*member)
-{
-    return g ? std::to_string(g->*member) : "null";
-}
+std::string optional_number(const game* g, int game::*member) { return g ? std::to_string(g->*member) : "null"; }
 
 }  // namespace
 
@@ -146,8 +139,7 @@ std::string state_dump_line(std::int64_t frame, const std::vector<std::string>& 
         .field("player_bullets", bullets_json(player_bullets))
         .field("world", world_json())
         .field("stage", stage_json())
-        .field("parts_target",
-               json_array().item(json_float(parts_target.x)).item(json_float(parts_target.y)).text())
+        .field("parts_target", json_array().item(json_float(parts_target.x)).item(json_float(parts_target.y)).text())
         .field("boss_defeated", json_bool(boss_defeated))
         .text();
 }

@@ -42,7 +42,8 @@ std::vector<fs::path> all_pictures(const std::string& game_dir)
             if (entry.is_regular_file() && entry.path().extension() == ".png") found.push_back(entry.path());
     if (fs::exists(fs::path(game_dir) / "fonts.jpg")) found.push_back(fs::path(game_dir) / "fonts.jpg");
     // story2 before story10: numbers inside names sort by value.
-    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) { return natural_less(a.string(), b.string()); });
+    std::sort(found.begin(), found.end(),
+              [](const fs::path& a, const fs::path& b) { return natural_less(a.string(), b.string()); });
     return found;
 }
 
@@ -55,10 +56,14 @@ image thumbnail(const image& picture)
             box.at(x, y) = ((x / 8 + y / 8) % 2) ? rgba{58, 58, 70, 255} : rgba{42, 42, 52, 255};
     if (picture.empty()) return box;
     int w = thumb_w, h = picture.height * thumb_w / picture.width;
-    if (h > thumb_h) { h = thumb_h; w = std::max(1, picture.width * thumb_h / picture.height); }
+    if (h > thumb_h) {
+        h = thumb_h;
+        w = std::max(1, picture.width * thumb_h / picture.height);
+    }
     image small(w, std::max(1, h));
     for (int y = 0; y < small.height; ++y)
-        for (int x = 0; x < small.width; ++x) small.at(x, y) = picture.at(x * picture.width / w, y * picture.height / small.height);
+        for (int x = 0; x < small.width; ++x)
+            small.at(x, y) = picture.at(x * picture.width / w, y * picture.height / small.height);
     draw(box, small, (thumb_w - w) / 2, (thumb_h - small.height) / 2);
     return box;
 }
@@ -76,7 +81,8 @@ void paint_contact_sheet(const std::string& game_dir, const std::string& docs_di
         draw(sheet, thumbnail(load_png(pictures[i].string())), x, y);
         std::string label = fs::relative(pictures[i], game_dir).generic_string();
         if (label.rfind("media/", 0) == 0) label = label.substr(6);
-        face.draw(sheet, label, x + thumb_w / 2, y + thumb_h + 2, {11, {220, 220, 220, 255}, {0, 0, 0, 0}, 0, align::centre});
+        face.draw(sheet, label, x + thumb_w / 2, y + thumb_h + 2,
+                  {11, {220, 220, 220, 255}, {0, 0, 0, 0}, 0, align::centre});
     }
     fs::create_directories(docs_dir);
     std::string path = (fs::path(docs_dir) / "media.png").string();

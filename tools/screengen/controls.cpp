@@ -48,7 +48,10 @@ void pad_sign(studio& s, image& screen, int cx, int cy, const std::string& butto
         screen.fill_circle(cx - 2, cy - 3, 2, p("ice"));
         return;
     }
-    struct spot { const char* name; int dx, dy; };
+    struct spot {
+        const char* name;
+        int dx, dy;
+    };
     static const spot spots[] = {{"North", 0, -11}, {"West", -11, 0}, {"East", 11, 0}, {"South", 0, 11}};
     for (const spot& b : spots) {
         bool lit = button.find(b.name) != std::string::npos;
@@ -88,12 +91,14 @@ void moving(studio& s)
     const char* strips[] = {"media/player/player0.png", "media/player/player1.png", "media/player/player1.png"};
     const int cells[] = {1, 3, 0};
     // Speed lines above the dropping figure.
-    for (int k = 0; k < 3; ++k) screen.fill_rect(448 + k * 14, 300 - k % 2 * 6, 4, 16, with_alpha(s.colours("ice"), 160));
+    for (int k = 0; k < 3; ++k)
+        screen.fill_rect(448 + k * 14, 300 - k % 2 * 6, 4, 16, with_alpha(s.colours("ice"), 160));
     std::vector<std::string> labels = t.all("figure");
     for (int n = 0; n < 3; ++n) {
         place_sprite(screen, s.sprites.cell(strips[n], cells[n], 64, 64), 180 + n * 140, 362, 2);
         if (n < static_cast<int>(labels.size()))
-            s.face.draw(screen, labels[n], 180 + n * 140, 432, {14, s.colours("ice"), s.colours("void"), 2, align::centre});
+            s.face.draw(screen, labels[n], 180 + n * 140, 432,
+                        {14, s.colours("ice"), s.colours("void"), 2, align::centre});
     }
     s.save(screen, "media/op/control0.png");
 }

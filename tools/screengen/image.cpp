@@ -19,10 +19,16 @@ void image::blend(int x, int y, rgba c)
 {
     if (!inside(x, y) || c.a == 0) return;
     rgba& d = at(x, y);
-    if (c.a == 255) { d = c; return; }
+    if (c.a == 255) {
+        d = c;
+        return;
+    }
     // Integer source-over so the same sources always give the same bytes.
     int sa = c.a, da = d.a * (255 - sa) / 255, oa = sa + da;
-    if (oa == 0) { d = {0, 0, 0, 0}; return; }
+    if (oa == 0) {
+        d = {0, 0, 0, 0};
+        return;
+    }
     auto channel = [&](int s, int t) { return static_cast<std::uint8_t>((s * sa + t * da + oa / 2) / oa); };
     d = {channel(c.r, d.r), channel(c.g, d.g), channel(c.b, d.b), static_cast<std::uint8_t>(oa)};
 }
@@ -37,7 +43,10 @@ void image::fill_circle(int cx, int cy, int radius, rgba c) { fill_ellipse(cx, c
 
 void image::fill_ellipse(int cx, int cy, int rx, int ry, rgba c)
 {
-    if (rx <= 0 || ry <= 0) { blend(cx, cy, c); return; }
+    if (rx <= 0 || ry <= 0) {
+        blend(cx, cy, c);
+        return;
+    }
     for (int j = -ry; j <= ry; ++j)
         for (int i = -rx; i <= rx; ++i) {
             long long lhs = 1LL * i * i * ry * ry + 1LL * j * j * rx * rx;
@@ -54,8 +63,14 @@ void image::line(int x0, int y0, int x1, int y1, rgba c)
         blend(x0, y0, c);
         if (x0 == x1 && y0 == y1) break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
     }
 }
 
@@ -73,7 +88,10 @@ void image::vertical_gradient(int y0, int y1, rgba top, rgba bottom)
         fill_rect(0, y, width, 1, mix(top, bottom, float(y - y0) / float(std::max(1, y1 - y0 - 1))));
 }
 
-image scaled(const image& source, int factor) { return resized_nearest(source, source.width * factor, source.height * factor); }
+image scaled(const image& source, int factor)
+{
+    return resized_nearest(source, source.width * factor, source.height * factor);
+}
 
 image resized_nearest(const image& source, int w, int h)
 {
@@ -160,8 +178,8 @@ image load_png(const std::string& path)
 
 static SDL_Surface* to_surface(const image& picture)
 {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<rgba*>(picture.pixels.data()), picture.width,
-                                              picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<rgba*>(picture.pixels.data()), picture.width, picture.height,
+                                              32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
 bool save_png(const image& picture, const std::string& path)

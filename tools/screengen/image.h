@@ -10,7 +10,11 @@ struct rgba {
     bool operator==(const rgba&) const = default;
 };
 
-inline rgba with_alpha(rgba c, int a) { c.a = static_cast<std::uint8_t>(a); return c; }
+inline rgba with_alpha(rgba c, int a)
+{
+    c.a = static_cast<std::uint8_t>(a);
+    return c;
+}
 rgba mix(rgba from, rgba to, float t);
 
 struct image {
@@ -27,7 +31,10 @@ struct image {
 
     // Source-over blending; the only way paint lands on a picture.
     void blend(int x, int y, rgba c);
-    void put(int x, int y, rgba c) { if (inside(x, y)) at(x, y) = c; }
+    void put(int x, int y, rgba c)
+    {
+        if (inside(x, y)) at(x, y) = c;
+    }
     void fill_rect(int x, int y, int w, int h, rgba c);
     void fill_circle(int cx, int cy, int radius, rgba c);
     void fill_ellipse(int cx, int cy, int rx, int ry, rgba c);

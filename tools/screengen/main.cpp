@@ -32,7 +32,8 @@ int main(int argc, char** argv)
         paint_overlays(s);
         paint_ending(s);
         paint_glyph_sheet(s);
-        std::printf("screengen: %d pictures written, %d figures drawn as stand-ins\n", s.written, s.sprites.stand_ins());
+        std::printf("screengen: %d pictures written, %d figures drawn as stand-ins\n", s.written,
+                    s.sprites.stand_ins());
         paint_contact_sheet(argv[2], argv[3], s.face);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "screengen: %s\n", e.what());

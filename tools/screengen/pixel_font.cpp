@@ -39,7 +39,8 @@ static int glyph_width(const pixel_font& font, char ch)
 image word_mask(const pixel_font& font, const std::string& word, int unit, int gap_units)
 {
     int width_units = 0;
-    for (size_t i = 0; i < word.size(); ++i) width_units += glyph_width(font, word[i]) + (i + 1 < word.size() ? gap_units : 0);
+    for (size_t i = 0; i < word.size(); ++i)
+        width_units += glyph_width(font, word[i]) + (i + 1 < word.size() ? gap_units : 0);
     image mask(width_units * unit, font.glyph_height * unit);
     int pen = 0;
     for (char ch : word) {

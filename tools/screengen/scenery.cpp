@@ -5,7 +5,8 @@
 
 unsigned noise(int a, int b, int seed)
 {
-    unsigned h = static_cast<unsigned>(a) * 374761393u + static_cast<unsigned>(b) * 668265263u + static_cast<unsigned>(seed) * 2246822519u;
+    unsigned h = static_cast<unsigned>(a) * 374761393u + static_cast<unsigned>(b) * 668265263u +
+                 static_cast<unsigned>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -26,7 +27,10 @@ cave_mood mood(const palette& p, int which)
     switch (which) {
     case 0: return {p("void"), mix(p("earth2"), p("night"), 0.45f), p("earth0"), p("earth1"), p("rock0"), p("amber")};
     case 1: return {p("void"), p("dusk"), p("deep"), mix(p("steel"), p("rock1"), 0.6f), p("rock0"), p("sky")};
-    case 2: return {p("void"), mix(p("alarm"), p("blood"), 0.6f), p("blood"), mix(p("violet"), p("rock1"), 0.55f), p("rock0"), p("ember")};
+    case 2:
+        return {p("void"),  mix(p("alarm"), p("blood"), 0.6f),
+                p("blood"), mix(p("violet"), p("rock1"), 0.55f),
+                p("rock0"), p("ember")};
     default: return {p("void"), p("dusk"), p("night"), p("rock1"), p("rock0"), p("amber")};
     }
 }
@@ -57,7 +61,9 @@ void planet(image& art, const palette& p, int cx, int cy, int radius)
             if (d2 > radius * radius) continue;
             // Bands run slightly tilted; cave mouths are dark blots; light comes from the upper left.
             int band = (y * 3 + x / 2 + radius * 8) / std::max(1, radius / 3);
-            rgba c = band % 3 == 0 ? p("planet2") : band % 3 == 1 ? p("planet1") : mix(p("planet1"), p("planet2"), 0.5f);
+            rgba c = band % 3 == 0   ? p("planet2")
+                     : band % 3 == 1 ? p("planet1")
+                                     : mix(p("planet1"), p("planet2"), 0.5f);
             if (noise((x + 400) / 5, (y + 400) / 4, 91) % 11 == 0) c = p("planet0");
             // Distance from a light point up and to the left gives a curved terminator.
             float lx = float(x) + 0.45f * radius, ly = float(y) + 0.45f * radius;
@@ -107,7 +113,8 @@ void crystals(image& art, const cave_mood& m, int seed, int count, int twinkle)
         rgba under = art.at(x, y);
         if (!(under == m.mid || under == m.near || under == m.far)) continue;
         int size = 1 + static_cast<int>(noise(i, 13, seed) % 2);
-        for (int k = -size; k <= size; ++k) art.fill_rect(x - (size - std::abs(k)), y + k, 2 * (size - std::abs(k)) + 1, 1, m.glow);
+        for (int k = -size; k <= size; ++k)
+            art.fill_rect(x - (size - std::abs(k)), y + k, 2 * (size - std::abs(k)) + 1, 1, m.glow);
         if ((i + twinkle) % 5 == 0) art.blend(x, y - size - 1, with_alpha(rgba{255, 255, 255, 255}, 200));
     }
 }
@@ -136,7 +143,8 @@ void cave_floor(image& art, const cave_mood& m, int top, int seed)
         int h = top + smooth_noise(x, 30, 8, seed) - 4;
         art.fill_rect(x, h, 1, art.height - h, m.near);
         art.put(x, h, mix(m.near, m.glow, 0.35f));
-        if (noise(x, 31, seed) % 9 == 0) art.put(x, h + 2 + static_cast<int>(noise(x, 32, seed) % 12), mix(m.near, m.mid, 0.6f));
+        if (noise(x, 31, seed) % 9 == 0)
+            art.put(x, h + 2 + static_cast<int>(noise(x, 32, seed) % 12), mix(m.near, m.mid, 0.6f));
     }
 }
 
@@ -172,7 +180,9 @@ void ship_fragment(image& art, const palette& p, int x, int y, int kind, int spi
     const rgba line = p("void");
     switch (kind % 4) {
     case 0:  // a plate of hull
-        for (int k = 0; k < 7; ++k) art.fill_rect(x - 4 + (spin % 2 ? k / 2 : 0), y - 3 + k, 8 - (spin % 2 ? k / 2 : 0), 1, k == 0 ? line : p("hull"));
+        for (int k = 0; k < 7; ++k)
+            art.fill_rect(x - 4 + (spin % 2 ? k / 2 : 0), y - 3 + k, 8 - (spin % 2 ? k / 2 : 0), 1,
+                          k == 0 ? line : p("hull"));
         art.fill_rect(x - 4, y + 3, 8, 1, p("hull_dark"));
         break;
     case 1:  // the tail fin
@@ -201,7 +211,8 @@ void explosion(image& art, const palette& p, int cx, int cy, int radius, int see
             // Jagged lobes instead of a clean disc.
             double t = a * 3.14159265358979 / 12.0;
             int lobe = r * (70 + static_cast<int>(noise(a, layer, seed) % 40)) / 100;
-            int lx = cx + static_cast<int>(std::cos(t) * lobe * 0.6), ly = cy + static_cast<int>(std::sin(t) * lobe * 0.6);
+            int lx = cx + static_cast<int>(std::cos(t) * lobe * 0.6),
+                ly = cy + static_cast<int>(std::sin(t) * lobe * 0.6);
             art.fill_circle(lx, ly, std::max(1, lobe / 2), layers[layer]);
         }
     }
@@ -212,13 +223,15 @@ void smoke(image& art, const palette& p, int cx, int cy, int radius, int seed)
     for (int i = 0; i < 5; ++i) {
         int dx = static_cast<int>(noise(i, 41, seed) % (2 * radius + 1)) - radius;
         int dy = static_cast<int>(noise(i, 42, seed) % (radius + 1)) - radius / 2;
-        art.fill_circle(cx + dx, cy + dy, std::max(1, radius / 2 + i % 2), with_alpha(mix(p("rock2"), p("steel"), 0.4f), 170));
+        art.fill_circle(cx + dx, cy + dy, std::max(1, radius / 2 + i % 2),
+                        with_alpha(mix(p("rock2"), p("steel"), 0.4f), 170));
     }
 }
 
 void falling_spark(image& art, const palette& p, int x, int y, int trail, rgba head)
 {
-    for (int k = 1; k <= trail; ++k) art.blend(x - k / 3, y - k, with_alpha(p("amber"), 220 - 200 * k / std::max(1, trail)));
+    for (int k = 1; k <= trail; ++k)
+        art.blend(x - k / 3, y - k, with_alpha(p("amber"), 220 - 200 * k / std::max(1, trail)));
     art.fill_rect(x - 1, y - 1, 3, 3, p("void"));
     art.put(x, y, head);
     art.put(x - 1, y, mix(head, p("white"), 0.5f));
@@ -242,9 +255,7 @@ void tiny_explorer(image& art, const palette& p, int x, int y, int pose)
         art.fill_rect(x - 2, y - 1, 1, 2, line);
         art.fill_rect(x + 2, y - 1, 1, 2, line);
         break;
-    case 2:
-        art.fill_rect(x - 3, y - 1, 7, 1, line);
-        break;
+    case 2: art.fill_rect(x - 3, y - 1, 7, 1, line); break;
     case 3:
         art.fill_rect(x + 4, y - 9, 1, 4, p("suit"));
         art.fill_rect(x - 2, y - 1, 2, 1, line);

@@ -42,11 +42,13 @@ void entry_button(studio& s, image& screen, int entry, bool offered, bool chosen
     std::string ja = offered ? t.get(key) : t.get("locked");
     rgba ink = chosen ? p("gold") : offered ? p("white") : p("rock3");
     s.face.draw(screen, ja, list_x + 46, y + 8, {20, ink, p("void"), 2, align::left});
-    if (offered) s.face.draw(screen, t.get(key + "_en"), list_x + 46, y + 32, {11, chosen ? p("amber") : p("steel"), p("void"), 1, align::left});
+    if (offered)
+        s.face.draw(screen, t.get(key + "_en"), list_x + 46, y + 32,
+                    {11, chosen ? p("amber") : p("steel"), p("void"), 1, align::left});
     if (chosen)
-        for (int k = 0; k < 8; ++k) screen.fill_rect(list_x + 12 + k, y + entry_h / 2 - 8 + k, 2, 16 - 2 * k, p("gold"));
-    else if (!offered)
-        screen.fill_rect(list_x + 14, y + entry_h / 2 - 4, 10, 8, p("rock2"));
+        for (int k = 0; k < 8; ++k)
+            screen.fill_rect(list_x + 12 + k, y + entry_h / 2 - 8 + k, 2, 16 - 2 * k, p("gold"));
+    else if (!offered) screen.fill_rect(list_x + 14, y + entry_h / 2 - 4, 10, 8, p("rock2"));
 }
 
 // The window beside the list tells about the chosen entry.
@@ -55,11 +57,14 @@ void parts_window(studio& s, image& screen)
     const section& t = s.texts["select"];
     const palette& p = s.colours;
     for (int i = 0; i < 4; ++i)
-        place_sprite(screen, s.sprites.cell("media/item/parts.png", i * 7 + 2, 64, 64), window_x + 70 + i * 76, window_y + 64, 1);
+        place_sprite(screen, s.sprites.cell("media/item/parts.png", i * 7 + 2, 64, 64), window_x + 70 + i * 76,
+                     window_y + 64, 1);
     // Left plain and dark: the game writes the count in yellow with its top left at (265, 241).
     screen.fill_rect(window_x + 8, 232, window_w - 16, 34, p("void"));
-    s.face.draw(screen, t.get("parts_note"), window_x + window_w / 2, 284, {17, p("white"), p("void"), 2, align::centre});
-    s.face.draw(screen, t.get("parts_note_en"), window_x + window_w / 2, 310, {13, p("ice"), p("void"), 2, align::centre});
+    s.face.draw(screen, t.get("parts_note"), window_x + window_w / 2, 284,
+                {17, p("white"), p("void"), 2, align::centre});
+    s.face.draw(screen, t.get("parts_note_en"), window_x + window_w / 2, 310,
+                {13, p("ice"), p("void"), 2, align::centre});
 }
 
 void stage_window(studio& s, image& screen, int entry)
@@ -75,20 +80,28 @@ void stage_window(studio& s, image& screen, int entry)
     draw(screen, view, window_x + 15, window_y + 14);
     screen.frame_rect(window_x + 15, window_y + 14, view.width, view.height, p("rock3"));
     static const char* const residents[4][3] = {
-        {}, {"media/enemy/enemy0.png", "media/enemy/enemy4.png", "media/enemy/enemy1.png"},
-        {"media/enemy/enemy2.png", "media/enemy/enemy3.png", "media/enemy/enemy0.png"}, {}};
+        {},
+        {"media/enemy/enemy0.png", "media/enemy/enemy4.png", "media/enemy/enemy1.png"},
+        {"media/enemy/enemy2.png", "media/enemy/enemy3.png", "media/enemy/enemy0.png"},
+        {}};
     if (entry == 3) {
-        place_sprite(screen, s.sprites.cell("media/enemy/boss1.png", 0, 128, 128), window_x + window_w / 2, window_y + 78, 1);
+        place_sprite(screen, s.sprites.cell("media/enemy/boss1.png", 0, 128, 128), window_x + window_w / 2,
+                     window_y + 78, 1);
     } else {
         static const int cells[3][3] = {{}, {3, 0, 5}, {1, 40, 9}};
         for (int k = 0; k < 3; ++k)
-            place_sprite(screen, s.sprites.cell(residents[entry][k], cells[entry][k], 64, 64), window_x + 80 + k * 103, window_y + 104, 1);
+            place_sprite(screen, s.sprites.cell(residents[entry][k], cells[entry][k], 64, 64), window_x + 80 + k * 103,
+                         window_y + 104, 1);
     }
     std::string n = std::to_string(entry);
-    s.face.draw(screen, t.get("name" + n), window_x + window_w / 2, window_y + 158, {24, p("gold"), p("void"), 2, align::centre});
-    s.face.draw(screen, t.get("name" + n + "_en"), window_x + window_w / 2, window_y + 190, {13, p("amber"), p("void"), 2, align::centre});
-    s.face.draw(screen, t.get("about" + n), window_x + window_w / 2, window_y + 214, {15, p("white"), p("void"), 2, align::centre});
-    s.face.draw(screen, t.get("about" + n + "_en"), window_x + window_w / 2, window_y + 240, {12, p("ice"), p("void"), 1, align::centre});
+    s.face.draw(screen, t.get("name" + n), window_x + window_w / 2, window_y + 158,
+                {24, p("gold"), p("void"), 2, align::centre});
+    s.face.draw(screen, t.get("name" + n + "_en"), window_x + window_w / 2, window_y + 190,
+                {13, p("amber"), p("void"), 2, align::centre});
+    s.face.draw(screen, t.get("about" + n), window_x + window_w / 2, window_y + 214,
+                {15, p("white"), p("void"), 2, align::centre});
+    s.face.draw(screen, t.get("about" + n + "_en"), window_x + window_w / 2, window_y + 240,
+                {12, p("ice"), p("void"), 1, align::centre});
 }
 
 void select_picture(studio& s, int row, int chosen)

@@ -19,7 +19,8 @@ void flight(studio& s, image& art, int i)
     ship(art, p, x, y, i, i >= failure_at);
     if (i >= failure_at) {
         int k = i - failure_at;
-        for (int puff = 0; puff <= k; ++puff) smoke(art, p, x - 26 - puff * 10, y - 2 - puff * 2, 3 + puff, i * 7 + puff);
+        for (int puff = 0; puff <= k; ++puff)
+            smoke(art, p, x - 26 - puff * 10, y - 2 - puff * 2, 3 + puff, i * 7 + puff);
         falling_spark(art, p, x - 14 + k, y + 6 + 3 * k, 4, p("gold"));
         if (i % 2 == 0) art.fill_rect(0, 0, art_w, art_h, with_alpha(p("alarm"), 46));
     }
@@ -94,13 +95,14 @@ image landing(studio& s, int i)
         int y = 60 + k * (ground - 64 - 60) / 3;
         place_sprite(screen, s.sprites.cell("media/player/player1.png", 3 - k, 64, 64), 300, y, 2);
     } else {
-        place_sprite(screen, s.sprites.cell("media/player/player0.png", k - 4, 64, 64), 300 + (k - 4) * 14, ground - 64, 2);
+        place_sprite(screen, s.sprites.cell("media/player/player0.png", k - 4, 64, 64), 300 + (k - 4) * 14, ground - 64,
+                     2);
         if (k == 4) {
             // Touch-down kicks dust out to both sides.
             for (int side = -1; side <= 1; side += 2)
                 for (int puff = 0; puff < 3; ++puff)
-                    screen.fill_ellipse(305 + side * (34 + puff * 22), ground - 6 - puff * 3, 18 - puff * 3, 9 - puff * 2,
-                                        with_alpha(p("rock3"), 170 - puff * 35));
+                    screen.fill_ellipse(305 + side * (34 + puff * 22), ground - 6 - puff * 3, 18 - puff * 3,
+                                        9 - puff * 2, with_alpha(p("rock3"), 170 - puff * 35));
         }
     }
     return screen;

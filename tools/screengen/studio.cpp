@@ -38,8 +38,8 @@ void studio::save(const image& picture, const std::string& name)
         return std::string(text);
     };
     for (const text_mark& m : face.take_marks(&picture))
-        list << name << ' ' << m.left << ' ' << m.top << ' ' << m.right << ' ' << m.bottom << ' ' << hex(m.ink)
-             << ' ' << hex(m.outline) << ' ' << m.outline_px << ' ' << m.text << '\n';
+        list << name << ' ' << m.left << ' ' << m.top << ' ' << m.right << ' ' << m.bottom << ' ' << hex(m.ink) << ' '
+             << hex(m.outline) << ' ' << m.outline_px << ' ' << m.text << '\n';
 }
 
 image art_canvas(rgba fill) { return image(art_w, art_h, fill); }
@@ -70,7 +70,8 @@ void caption(studio& s, image& screen, const std::string& ja, const std::string&
     for (;;) {
         size_t bar = ja.find('|', start);
         std::string line = ja.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        if (s.face.width(line, ja_size) > 620) throw std::runtime_error("too wide for the screen, break it with '|': " + line);
+        if (s.face.width(line, ja_size) > 620)
+            throw std::runtime_error("too wide for the screen, break it with '|': " + line);
         s.face.draw(screen, line, x, y, main);
         y += ja_size + 8;
         if (bar == std::string::npos) break;

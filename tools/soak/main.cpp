@@ -30,9 +30,8 @@ struct soak_options {
     std::int64_t report_every = 50000;
 };
 
-const char* const scene_names[scene_count] = {"title",      "story",     "stage_select",
-                                              "play",       "stage_clear", "game_over",
-                                              "epilogue",   "ending",    "restart"};
+const char* const scene_names[scene_count] = {"title",     "story",    "stage_select", "play",   "stage_clear",
+                                              "game_over", "epilogue", "ending",       "restart"};
 
 const char* const usage =
     "usage: torlune-soak [--frames N] [--seed S] [--patience FRAMES] [--max-growth-kb KB]\n"
@@ -140,8 +139,8 @@ int main(int argc, char** argv)
             first_round_over = true;
         if (frame % 250 == 0 || frame == 1) memory.sample(first_stage_over, first_round_over);
         if (frame % options.report_every == 0)
-            std::fprintf(stderr, "torlune-soak: frame %lld, scene %d, resident %lld KB\n", static_cast<long long>(frame),
-                         g->scene, static_cast<long long>(resident_kb()));
+            std::fprintf(stderr, "torlune-soak: frame %lld, scene %d, resident %lld KB\n",
+                         static_cast<long long>(frame), g->scene, static_cast<long long>(resident_kb()));
         if (frame >= options.frames) kit::request_quit();
     });
 
@@ -163,11 +162,12 @@ int main(int argc, char** argv)
                     static_cast<long long>(counts.frames_in[s]));
         if (counts.entered[s] == 0) never.push_back(scene_names[s]);
     }
-    std::printf("resident KB: start %lld, after the first stage %lld, most in the first round %lld, after it %lld, "
-                "most after it %lld, end %lld\n",
-                static_cast<long long>(memory.at_start), static_cast<long long>(memory.after_first_stage),
-                static_cast<long long>(memory.peak_in_first_round), static_cast<long long>(memory.after_first_round),
-                static_cast<long long>(memory.peak_after), static_cast<long long>(memory.at_end));
+    std::printf(
+        "resident KB: start %lld, after the first stage %lld, most in the first round %lld, after it %lld, "
+        "most after it %lld, end %lld\n",
+        static_cast<long long>(memory.at_start), static_cast<long long>(memory.after_first_stage),
+        static_cast<long long>(memory.peak_in_first_round), static_cast<long long>(memory.after_first_round),
+        static_cast<long long>(memory.peak_after), static_cast<long long>(memory.at_end));
 
     int failures = 0;
     if (status != 0) {

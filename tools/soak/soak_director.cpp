@@ -41,8 +41,7 @@ void soak_director::after_frame(game& g)
         hold_left_ = 0;
         if (scene == scene_stage_select) {
             // Mostly the next stage to clear, now and then any entry on offer.
-            select_target_ = random_.chance(75) ? std::min<int>(progress + 1, boss_entry)
-                                                : random_.below(progress + 2);
+            select_target_ = random_.chance(75) ? std::min<int>(progress + 1, boss_entry) : random_.below(progress + 2);
         }
         if (scene == scene_play) losing_ = stages_started_++ % losing_period == 0;
     }

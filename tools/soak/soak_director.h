@@ -13,7 +13,6 @@
 
 class game;
 
-
 struct soak_counts {
     std::array<std::int64_t, scene_count> frames_in{};  // frames run in each scene
     std::array<std::int64_t, scene_count> entered{};    // times each scene was entered

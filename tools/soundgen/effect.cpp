@@ -8,7 +8,8 @@
 
 namespace soundgen {
 
-Effect read_effect(const std::string& path) {
+Effect read_effect(const std::string& path)
+{
     std::ifstream in(path);
     if (!in) throw SourceError(path + ": cannot open");
     Effect effect;
@@ -35,10 +36,10 @@ Effect read_effect(const std::string& path) {
     return effect;
 }
 
-std::vector<float> render_effect(const Effect& effect) {
+std::vector<float> render_effect(const Effect& effect)
+{
     double end = 0.0;
-    for (const auto& layer : effect.layers)
-        end = std::max(end, layer.start + layer.tone.length + layer.tone.release);
+    for (const auto& layer : effect.layers) end = std::max(end, layer.start + layer.tone.length + layer.tone.release);
     std::vector<float> out(static_cast<size_t>(std::ceil(end * sample_rate)));
     for (const auto& layer : effect.layers)
         mix_into(out, render_tone(layer.tone), std::lround(layer.start * sample_rate), 1.0f);

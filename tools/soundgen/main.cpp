@@ -19,7 +19,8 @@ using namespace soundgen;
 
 namespace {
 
-std::vector<fs::path> sources(const fs::path& folder, const std::string& extension) {
+std::vector<fs::path> sources(const fs::path& folder, const std::string& extension)
+{
     std::vector<fs::path> found;
     if (fs::is_directory(folder))
         for (const auto& entry : fs::directory_iterator(folder))
@@ -28,11 +29,13 @@ std::vector<fs::path> sources(const fs::path& folder, const std::string& extensi
     return found;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void make_effects(const fs::path& assets, const fs::path& game) {
+void make_effects(const fs::path& assets, const fs::path& game)
+{
     fs::create_directories(game / "media" / "se");
     for (const auto& source : sources(assets / "sound", ".txt")) {
         auto samples = render_effect(read_effect(source.string()));
@@ -41,7 +44,8 @@ void make_effects(const fs::path& assets, const fs::path& game) {
     }
 }
 
-void make_music(const fs::path& assets, const fs::path& game) {
+void make_music(const fs::path& assets, const fs::path& game)
+{
     fs::create_directories(game / "media" / "bgm");
     for (const auto& source : sources(assets / "music", ".mml")) {
         auto start = std::chrono::steady_clock::now();
@@ -55,7 +59,8 @@ void make_music(const fs::path& assets, const fs::path& game) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::fprintf(stderr, "usage: torlune-soundgen ASSETS_DIR GAME_DIR\n");
         return 2;

@@ -5,7 +5,8 @@
 
 namespace soundgen {
 
-float soft_limit(float x) {
+float soft_limit(float x)
+{
     const float knee = 0.7f;
     float magnitude = std::fabs(x);
     if (magnitude <= knee) return x;
@@ -13,7 +14,8 @@ float soft_limit(float x) {
     return std::copysign(shaped, x);
 }
 
-void master(std::vector<float>& stereo, bool trim_end) {
+void master(std::vector<float>& stereo, bool trim_end)
+{
     float loudest = 0.0f;
     for (float s : stereo) loudest = std::max(loudest, std::fabs(s));
     if (loudest <= 0.0f) return;

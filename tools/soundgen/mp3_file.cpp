@@ -17,7 +17,8 @@ struct LameCloser {
     void operator()(lame_global_flags* gf) const { lame_close(gf); }
 };
 
-std::unique_ptr<lame_global_flags, LameCloser> open_encoder(int kbps, const std::string& path) {
+std::unique_ptr<lame_global_flags, LameCloser> open_encoder(int kbps, const std::string& path)
+{
     std::unique_ptr<lame_global_flags, LameCloser> gf(lame_init());
     if (!gf) throw SourceError(path + ": LAME would not start");
     lame_set_in_samplerate(gf.get(), sample_rate);
@@ -34,7 +35,8 @@ std::unique_ptr<lame_global_flags, LameCloser> open_encoder(int kbps, const std:
 
 }  // namespace
 
-void write_mp3(const std::string& path, const std::vector<float>& stereo, int kbps) {
+void write_mp3(const std::string& path, const std::vector<float>& stereo, int kbps)
+{
     auto gf = open_encoder(kbps, path);
     const size_t frames = stereo.size() / 2;
     std::vector<short> left(frames), right(frames);
@@ -47,7 +49,8 @@ void write_mp3(const std::string& path, const std::vector<float>& stereo, int kb
     std::vector<unsigned char> buffer(chunk * 5 / 4 + 7200);
     for (size_t at = 0; at < frames; at += chunk) {
         int n = static_cast<int>(std::min(chunk, frames - at));
-        int written = lame_encode_buffer(gf.get(), &left[at], &right[at], n, buffer.data(), static_cast<int>(buffer.size()));
+        int written =
+            lame_encode_buffer(gf.get(), &left[at], &right[at], n, buffer.data(), static_cast<int>(buffer.size()));
         if (written < 0) throw SourceError(path + ": LAME failed while encoding");
         bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + written);
     }

@@ -18,7 +18,8 @@ long sample_at(const Score& score, long tick) { return std::lround(tick * score.
 // is what lets a repeated bar at the loop point join without a seam.
 class NoteCache {
 public:
-    const std::vector<float>& get(const Tone& tone, std::tuple<int, int, long, std::uint32_t> key) {
+    const std::vector<float>& get(const Tone& tone, std::tuple<int, int, long, std::uint32_t> key)
+    {
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
         return cache_.emplace(key, render_tone(tone)).first->second;
@@ -29,7 +30,8 @@ private:
 };
 
 void render_pitched(const Score& score, const Voice& voice, int index, const NoteEvent& e, std::vector<float>& out,
-                    NoteCache& cache) {
+                    NoteCache& cache)
+{
     Tone tone = voice.tone;
     tone.freq_from = tone.freq_to = midi_frequency(e.midi);
     long gate_samples = sample_at(score, e.gate);
@@ -39,7 +41,8 @@ void render_pitched(const Score& score, const Voice& voice, int index, const Not
     mix_into(out, samples, sample_at(score, e.tick), static_cast<float>(e.velocity));
 }
 
-void render_drum(const Score& score, int index, const NoteEvent& e, std::vector<float>& out, NoteCache& cache) {
+void render_drum(const Score& score, int index, const NoteEvent& e, std::vector<float>& out, NoteCache& cache)
+{
     const auto& layers = score.drum_sounds.at(e.drum);
     const auto in_bar = static_cast<std::uint32_t>(e.tick % score.bar_ticks());
     for (size_t layer = 0; layer < layers.size(); ++layer) {
@@ -50,17 +53,20 @@ void render_drum(const Score& score, int index, const NoteEvent& e, std::vector<
     }
 }
 
-std::vector<float> apply_echo(const std::vector<float>& dry, const Score& score, const Echo& echo) {
+std::vector<float> apply_echo(const std::vector<float>& dry, const Score& score, const Echo& echo)
+{
     std::vector<float> wet(dry.size(), 0.0f);
     const long delay = std::lround(echo.beats * ticks_per_beat * score.samples_per_tick());
     if (echo.mix <= 0.0 || delay <= 0) return wet;
     for (size_t i = static_cast<size_t>(delay); i < dry.size(); ++i)
-        wet[i] = dry[i - static_cast<size_t>(delay)] + static_cast<float>(echo.feedback) * wet[i - static_cast<size_t>(delay)];
+        wet[i] = dry[i - static_cast<size_t>(delay)] +
+                 static_cast<float>(echo.feedback) * wet[i - static_cast<size_t>(delay)];
     for (float& s : wet) s *= static_cast<float>(echo.mix);
     return wet;
 }
 
-void pan_into(std::vector<float>& stereo, const std::vector<float>& mono, double pan) {
+void pan_into(std::vector<float>& stereo, const std::vector<float>& mono, double pan)
+{
     const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * 0.7853981633974483;
     const float left = static_cast<float>(std::cos(angle)), right = static_cast<float>(std::sin(angle));
     for (size_t i = 0; i < mono.size(); ++i) {
@@ -69,7 +75,8 @@ void pan_into(std::vector<float>& stereo, const std::vector<float>& mono, double
     }
 }
 
-double seam_mismatch(const std::vector<float>& stereo, long loop, long end) {
+double seam_mismatch(const std::vector<float>& stereo, long loop, long end)
+{
     const long window = 2048;
     if (loop < window) return 0.0;
     double diff = 0.0, power = 1e-12;
@@ -83,7 +90,8 @@ double seam_mismatch(const std::vector<float>& stereo, long loop, long end) {
 
 }  // namespace
 
-Track render_score(const Score& score) {
+Track render_score(const Score& score)
+{
     const long end = sample_at(score, score.end_tick);
     const long tail = std::lround(score.tail * sample_rate);
     const long total = end + tail;
@@ -102,7 +110,8 @@ Track render_score(const Score& score) {
     Track track;
     if (score.loop_bar == 0) {
         // Ringing from the last bar carries into the first, as it will when looping.
-        for (long i = 0; i < 2 * tail && i < 2 * end; ++i) stereo[static_cast<size_t>(i)] += stereo[static_cast<size_t>(2 * end + i)];
+        for (long i = 0; i < 2 * tail && i < 2 * end; ++i)
+            stereo[static_cast<size_t>(i)] += stereo[static_cast<size_t>(2 * end + i)];
         stereo.resize(static_cast<size_t>(2 * end));
         track.loop_sample = 0;
     } else if (score.loop_bar > 0) {

@@ -8,14 +8,16 @@
 namespace soundgen {
 namespace {
 
-double to_number(const std::string& text, const std::string& where) {
+double to_number(const std::string& text, const std::string& where)
+{
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0') throw SourceError(where + ": not a number: '" + text + "'");
     return value;
 }
 
-Wave wave_named(const std::string& name, const std::string& where) {
+Wave wave_named(const std::string& name, const std::string& where)
+{
     if (name == "sine") return Wave::sine;
     if (name == "square") return Wave::square;
     if (name == "saw") return Wave::saw;
@@ -24,7 +26,8 @@ Wave wave_named(const std::string& name, const std::string& where) {
     throw SourceError(where + ": unknown wave '" + name + "'");
 }
 
-FilterKind filter_named(const std::string& name, const std::string& where) {
+FilterKind filter_named(const std::string& name, const std::string& where)
+{
     if (name == "none") return FilterKind::none;
     if (name == "lowpass") return FilterKind::lowpass;
     if (name == "highpass") return FilterKind::highpass;
@@ -34,17 +37,20 @@ FilterKind filter_named(const std::string& name, const std::string& where) {
 
 }  // namespace
 
-double Settings::number(const std::string& key, double fallback) const {
+double Settings::number(const std::string& key, double fallback) const
+{
     auto it = values.find(key);
     return it == values.end() ? fallback : to_number(it->second, where);
 }
 
-std::string Settings::text(const std::string& key, const std::string& fallback) const {
+std::string Settings::text(const std::string& key, const std::string& fallback) const
+{
     auto it = values.find(key);
     return it == values.end() ? fallback : it->second;
 }
 
-std::pair<double, double> Settings::range(const std::string& key, double fallback) const {
+std::pair<double, double> Settings::range(const std::string& key, double fallback) const
+{
     auto it = values.find(key);
     if (it == values.end()) return {fallback, fallback};
     auto arrow = it->second.find('>');
@@ -55,7 +61,8 @@ std::pair<double, double> Settings::range(const std::string& key, double fallbac
     return {to_number(it->second.substr(0, arrow), where), to_number(it->second.substr(arrow + 1), where)};
 }
 
-std::vector<double> Settings::list(const std::string& key) const {
+std::vector<double> Settings::list(const std::string& key) const
+{
     std::vector<double> out;
     auto it = values.find(key);
     if (it == values.end()) return out;
@@ -65,7 +72,8 @@ std::vector<double> Settings::list(const std::string& key) const {
     return out;
 }
 
-std::string Settings::take(const std::string& key, const std::string& fallback) {
+std::string Settings::take(const std::string& key, const std::string& fallback)
+{
     auto it = values.find(key);
     if (it == values.end()) return fallback;
     std::string value = it->second;
@@ -73,7 +81,8 @@ std::string Settings::take(const std::string& key, const std::string& fallback) 
     return value;
 }
 
-std::vector<std::string> split_words(const std::string& line) {
+std::vector<std::string> split_words(const std::string& line)
+{
     std::vector<std::string> words;
     std::stringstream stream(line);
     std::string word;
@@ -81,34 +90,39 @@ std::vector<std::string> split_words(const std::string& line) {
     return words;
 }
 
-std::string strip_comment(const std::string& line) {
+std::string strip_comment(const std::string& line)
+{
     auto at = line.find(';');
     std::string kept = at == std::string::npos ? line : line.substr(0, at);
     if (!kept.empty() && kept.back() == '\r') kept.pop_back();
     return kept;
 }
 
-Settings parse_settings(const std::vector<std::string>& words, size_t first, const std::string& where) {
+Settings parse_settings(const std::vector<std::string>& words, size_t first, const std::string& where)
+{
     Settings settings;
     settings.where = where;
     for (size_t i = first; i < words.size(); ++i) {
         auto eq = words[i].find('=');
-        if (eq == std::string::npos || eq == 0) throw SourceError(where + ": expected key=value, got '" + words[i] + "'");
+        if (eq == std::string::npos || eq == 0)
+            throw SourceError(where + ": expected key=value, got '" + words[i] + "'");
         settings.values[words[i].substr(0, eq)] = words[i].substr(eq + 1);
     }
     return settings;
 }
 
-Tone tone_from(const Settings& settings, Tone base) {
-    static const std::set<std::string> known = {
-        "wave", "length", "freq", "sweep", "duty", "detune", "attack", "decay", "sustain", "release", "gain",
-        "filter", "cutoff", "cutoff_sweep", "resonance", "vibrato"};
+Tone tone_from(const Settings& settings, Tone base)
+{
+    static const std::set<std::string> known = {"wave",   "length",       "freq",      "sweep",   "duty", "detune",
+                                                "attack", "decay",        "sustain",   "release", "gain", "filter",
+                                                "cutoff", "cutoff_sweep", "resonance", "vibrato"};
     for (const auto& [key, value] : settings.values)
         if (!known.count(key)) throw SourceError(settings.where + ": unknown key '" + key + "'");
     Tone t = base;
     if (settings.has("wave")) t.wave = wave_named(settings.text("wave", ""), settings.where);
     t.length = settings.number("length", t.length);
-    std::tie(t.freq_from, t.freq_to) = settings.has("freq") ? settings.range("freq", 0) : std::pair{t.freq_from, t.freq_to};
+    std::tie(t.freq_from, t.freq_to) =
+        settings.has("freq") ? settings.range("freq", 0) : std::pair{t.freq_from, t.freq_to};
     t.sweep = settings.number("sweep", t.sweep);
     t.duty = settings.number("duty", t.duty);
     t.detune_cents = settings.number("detune", t.detune_cents);

@@ -8,7 +8,8 @@ namespace soundgen {
 namespace {
 
 std::string expand_macros(const std::string& text, const std::map<std::string, std::string>& macros,
-                          const std::string& where, int depth = 0) {
+                          const std::string& where, int depth = 0)
+{
     if (depth > 8) throw SourceError(where + ": macros nest too deep");
     std::string out;
     for (size_t i = 0; i < text.size();) {
@@ -28,7 +29,8 @@ std::string expand_macros(const std::string& text, const std::map<std::string, s
 }
 
 // "[ body ]n" becomes the body n times (twice without n); brackets nest.
-std::string expand_repeats(const std::string& text, const std::string& where) {
+std::string expand_repeats(const std::string& text, const std::string& where)
+{
     std::string out;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == ']') throw SourceError(where + ": ']' without '['");
@@ -58,9 +60,12 @@ std::string expand_repeats(const std::string& text, const std::string& where) {
 class PartReader {
 public:
     PartReader(Voice& voice, const Score& score, std::string text)
-        : voice_(voice), score_(score), text_(std::move(text)) {}
+        : voice_(voice), score_(score), text_(std::move(text))
+    {
+    }
 
-    void read() {
+    void read()
+    {
         while (skip_space()) {
             char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_])));
             if (voice_.drums && score_.drum_sounds.count(text_[pos_])) {
@@ -124,17 +129,20 @@ private:
     bool tie_ = false;
     size_t last_first_ = 0, last_count_ = 0;  // the events of the latest note or chord
 
-    [[noreturn]] void fail(const std::string& message) const {
-        throw SourceError("voice " + voice_.name + ", bar " + std::to_string(tick_ / score_.bar_ticks() + 1) +
-                          ": " + message);
+    [[noreturn]] void fail(const std::string& message) const
+    {
+        throw SourceError("voice " + voice_.name + ", bar " + std::to_string(tick_ / score_.bar_ticks() + 1) + ": " +
+                          message);
     }
 
-    bool skip_space() {
+    bool skip_space()
+    {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
         return pos_ < text_.size();
     }
 
-    long number(long fallback) {
+    long number(long fallback)
+    {
         if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_]))) return fallback;
         long value = 0;
         while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
@@ -142,7 +150,8 @@ private:
         return value;
     }
 
-    long length() {
+    long length()
+    {
         long divisor = number(0);
         long ticks = default_length_;
         if (divisor != 0) {
@@ -156,7 +165,8 @@ private:
         return ticks;
     }
 
-    int pitch(char letter) {
+    int pitch(char letter)
+    {
         static const int steps[7] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
         int midi = 12 * (octave_ + 1) + steps[letter - 'a'];
         while (pos_ < text_.size()) {
@@ -168,7 +178,8 @@ private:
         return midi;
     }
 
-    void chord() {
+    void chord()
+    {
         std::vector<int> notes;
         while (skip_space() && text_[pos_] != ')') {
             char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text_[pos_++])));
@@ -185,14 +196,16 @@ private:
 
     long gate_of(long ticks) const { return std::max(1L, ticks * gate_eighths_ / 8); }
 
-    void add_notes(const std::vector<int>& notes, long ticks) {
+    void add_notes(const std::vector<int>& notes, long ticks)
+    {
         if (tie_ && last_count_ == 1 && notes.size() == 1 && voice_.events[last_first_].midi == notes[0]) {
             tie_ = false;
             extend_last(ticks);
             return;
         }
         if (tie_)
-            for (size_t i = 0; i < last_count_; ++i) voice_.events[last_first_ + i].gate = voice_.events[last_first_ + i].length;
+            for (size_t i = 0; i < last_count_; ++i)
+                voice_.events[last_first_ + i].gate = voice_.events[last_first_ + i].length;
         tie_ = false;
         last_first_ = voice_.events.size();
         last_count_ = notes.size();
@@ -208,7 +221,8 @@ private:
         tick_ += ticks;
     }
 
-    void drum_hit(char letter) {
+    void drum_hit(char letter)
+    {
         NoteEvent e;
         e.tick = tick_;
         e.length = length();
@@ -221,7 +235,8 @@ private:
         tick_ += e.length;
     }
 
-    void extend_last(long ticks) {
+    void extend_last(long ticks)
+    {
         if (last_count_ == 0) fail("nothing to lengthen");
         for (size_t i = 0; i < last_count_; ++i) {
             NoteEvent& e = voice_.events[last_first_ + i];
@@ -231,13 +246,15 @@ private:
         tick_ += ticks;
     }
 
-    void bar_check() {
+    void bar_check()
+    {
         if (tick_ % score_.bar_ticks() != 0)
             fail("bar line " + std::to_string(tick_ % score_.bar_ticks()) + " ticks into the bar");
     }
 };
 
-void declare_voice(Score& score, const std::vector<std::string>& words, const std::string& where) {
+void declare_voice(Score& score, const std::vector<std::string>& words, const std::string& where)
+{
     if (words.size() < 2) throw SourceError(where + ": voice needs a name");
     Voice voice;
     voice.name = words[1];
@@ -257,13 +274,15 @@ void declare_voice(Score& score, const std::vector<std::string>& words, const st
     score.voices.push_back(voice);
 }
 
-void declare_drum(Score& score, const std::vector<std::string>& words, const std::string& where) {
+void declare_drum(Score& score, const std::vector<std::string>& words, const std::string& where)
+{
     if (words.size() < 2 || words[1].size() != 1 || std::string("abcdefglqorv").find(words[1][0]) != std::string::npos)
         throw SourceError(where + ": a drum is named by one letter that is not a note or command");
     score.drum_sounds[words[1][0]].push_back(tone_from(parse_settings(words, 2, where), Tone{}));
 }
 
-Voice& voice_named(Score& score, const std::string& name, const std::string& where) {
+Voice& voice_named(Score& score, const std::string& name, const std::string& where)
+{
     for (auto& v : score.voices)
         if (v.name == name) return v;
     throw SourceError(where + ": part for undeclared voice '" + name + "'");
@@ -271,12 +290,14 @@ Voice& voice_named(Score& score, const std::string& name, const std::string& whe
 
 }  // namespace
 
-void parse_part(Voice& voice, const Score& score, const std::map<std::string, std::string>& macros) {
+void parse_part(Voice& voice, const Score& score, const std::map<std::string, std::string>& macros)
+{
     std::string where = score.title + " voice " + voice.name;
     PartReader(voice, score, expand_repeats(expand_macros(voice.text, macros, where), where)).read();
 }
 
-Score read_score(const std::string& path) {
+Score read_score(const std::string& path)
+{
     std::ifstream in(path);
     if (!in) throw SourceError(path + ": cannot open");
     Score score;

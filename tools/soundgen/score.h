@@ -15,11 +15,11 @@ constexpr long ticks_per_whole = 384;
 constexpr long ticks_per_beat = ticks_per_whole / 4;
 
 struct NoteEvent {
-    long tick = 0;       // start, from the top of the score
-    long length = 0;     // until the next event of the voice
-    long gate = 0;       // how long the note is held, at most its length
-    int midi = 60;       // pitch; unused by drums
-    char drum = 0;       // the drum sound's letter, 0 for a pitched note
+    long tick = 0;    // start, from the top of the score
+    long length = 0;  // until the next event of the voice
+    long gate = 0;    // how long the note is held, at most its length
+    int midi = 60;    // pitch; unused by drums
+    char drum = 0;    // the drum sound's letter, 0 for a pitched note
     double velocity = 0.8;
 };
 
@@ -32,20 +32,20 @@ struct Echo {
 struct Voice {
     std::string name;
     bool drums = false;
-    Tone tone;           // the instrument; pitch and length come from each note
-    double pan = 0.0;    // -1 left .. +1 right
+    Tone tone;         // the instrument; pitch and length come from each note
+    double pan = 0.0;  // -1 left .. +1 right
     Echo echo;
-    std::string text;    // the part, as written
+    std::string text;  // the part, as written
     std::vector<NoteEvent> events;
     long end_tick = 0;
 };
 
 struct Score {
     std::string title;
-    double tempo = 120.0;            // quarter notes per minute
+    double tempo = 120.0;  // quarter notes per minute
     int beats_per_bar = 4, beat_unit = 4;
-    int loop_bar = -1;               // the bar the track loops back to; -1 plays once
-    double tail = 2.0;               // seconds rendered past the end for ringing notes
+    int loop_bar = -1;  // the bar the track loops back to; -1 plays once
+    double tail = 2.0;  // seconds rendered past the end for ringing notes
     std::vector<Voice> voices;
     std::map<char, std::vector<Tone>> drum_sounds;
     long end_tick = 0;

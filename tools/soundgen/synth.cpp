@@ -9,7 +9,8 @@ namespace {
 constexpr double two_pi = 6.283185307179586;
 
 // Smooths the hard edges of square and saw waves so high notes do not alias.
-double poly_blep(double phase, double step) {
+double poly_blep(double phase, double step)
+{
     if (phase < step) {
         double t = phase / step;
         return t + t - t * t - 1.0;
@@ -25,7 +26,8 @@ struct Oscillator {
     double phase = 0.0;
     std::uint32_t noise_state = 1;
 
-    double next(Wave wave, double freq, double duty) {
+    double next(Wave wave, double freq, double duty)
+    {
         double step = std::min(freq / sample_rate, 0.5);
         double value = 0.0;
         switch (wave) {
@@ -55,7 +57,8 @@ struct Filter {
     double ic1 = 0.0, ic2 = 0.0;
     double last_cutoff = -1.0, k = 1.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
 
-    double next(FilterKind kind, double input, double cutoff, double resonance) {
+    double next(FilterKind kind, double input, double cutoff, double resonance)
+    {
         if (cutoff != last_cutoff) {
             last_cutoff = cutoff;
             double g = std::tan(3.141592653589793 * std::clamp(cutoff, 20.0, sample_rate * 0.45) / sample_rate);
@@ -81,7 +84,8 @@ struct Filter {
 
 // Attack rises in a straight line, decay and release fall exponentially; the
 // release also fades linearly to reach true silence at its end.
-double envelope(const Tone& tone, double t) {
+double envelope(const Tone& tone, double t)
+{
     auto held = [&](double at) {
         if (at < tone.attack) return at / tone.attack;
         double since = at - tone.attack;
@@ -94,13 +98,15 @@ double envelope(const Tone& tone, double t) {
     return held(tone.length) * std::exp(-4.0 * since / tone.release) * (1.0 - since / tone.release);
 }
 
-double slide(double from, double to, double t, double span) {
+double slide(double from, double to, double t, double span)
+{
     if (from == to || span <= 0.0) return t <= 0.0 ? from : to;
     double f = std::min(t / span, 1.0);
     return from * std::pow(to / from, f);
 }
 
-double vibrato_factor(const Tone& tone, double t) {
+double vibrato_factor(const Tone& tone, double t)
+{
     if (tone.vibrato_depth <= 0.0 || t < tone.vibrato_delay) return 1.0;
     double fade_in = std::min((t - tone.vibrato_delay) / 0.25, 1.0);
     double semis = tone.vibrato_depth * fade_in * std::sin(two_pi * tone.vibrato_rate * (t - tone.vibrato_delay));
@@ -109,7 +115,8 @@ double vibrato_factor(const Tone& tone, double t) {
 
 }  // namespace
 
-std::uint32_t mix_seed(std::uint32_t a, std::uint32_t b) {
+std::uint32_t mix_seed(std::uint32_t a, std::uint32_t b)
+{
     std::uint32_t h = a * 2654435761u ^ (b + 0x9e3779b9u + (a << 6) + (a >> 2));
     h ^= h >> 15;
     h *= 2246822519u;
@@ -117,7 +124,8 @@ std::uint32_t mix_seed(std::uint32_t a, std::uint32_t b) {
     return h ? h : 1u;
 }
 
-std::vector<float> render_tone(const Tone& tone) {
+std::vector<float> render_tone(const Tone& tone)
+{
     const double total = tone.length + tone.release;
     const long count = static_cast<long>(std::ceil(total * sample_rate));
     std::vector<float> out(static_cast<size_t>(std::max(count, 0L)));
@@ -142,7 +150,8 @@ std::vector<float> render_tone(const Tone& tone) {
     return out;
 }
 
-void mix_into(std::vector<float>& target, const std::vector<float>& source, long at, float gain) {
+void mix_into(std::vector<float>& target, const std::vector<float>& source, long at, float gain)
+{
     for (size_t i = 0; i < source.size(); ++i) {
         long index = at + static_cast<long>(i);
         if (index < 0) continue;

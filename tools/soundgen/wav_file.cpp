@@ -11,23 +11,24 @@
 namespace soundgen {
 namespace {
 
-void put16(std::ofstream& out, std::uint16_t v) {
+void put16(std::ofstream& out, std::uint16_t v)
+{
     const char bytes[2] = {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
     out.write(bytes, 2);
 }
 
-void put32(std::ofstream& out, std::uint32_t v) {
+void put32(std::ofstream& out, std::uint32_t v)
+{
     put16(out, static_cast<std::uint16_t>(v & 0xffff));
     put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 
 }  // namespace
 
-short to_pcm16(float sample) {
-    return static_cast<short>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
-}
+short to_pcm16(float sample) { return static_cast<short>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)); }
 
-void write_wav(const std::string& path, const std::vector<float>& samples, int channels) {
+void write_wav(const std::string& path, const std::vector<float>& samples, int channels)
+{
     std::ofstream out(path, std::ios::binary);
     if (!out) throw SourceError(path + ": cannot write");
     const std::uint32_t data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
