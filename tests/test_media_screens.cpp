@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace {
 
 struct picture {
@@ -235,17 +237,8 @@ TEST(MediaScreens, StageSelectMarksTheChosenEntry)
 
 namespace {
 
-// Relative luminance of an sRGB colour, as the web's contrast ratio defines it.
-double luminance(double r, double g, double b)
-{
-    auto linear = [](double c) {
-        c /= 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
-
-double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+double luminance(double r, double g, double b) { return relative_luminance(r, g, b); }
+double contrast(double a, double b) { return contrast_ratio(a, b); }
 
 struct text_line {
     std::string file, text;

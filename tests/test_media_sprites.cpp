@@ -150,7 +150,7 @@ TEST(MediaSprites, SinglePicturesHaveTheirSizes)
         {"media/bullet/enemyBullet1.png", 6, 6},
         {"media/bullet/enemyBullet2.png", 6, 6},
         {"media/item/air.png", 64, 64},
-        {"media/item/arrow.png", 48, 48},
+        {"media/item/arrow.png", 112, 112},
         {"media/map/mapchip.png", 64, 64},
         {"media/map/back1.png", 1280, 960},
         {"media/map/back2.png", 1280, 960},

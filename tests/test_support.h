@@ -12,3 +12,8 @@ std::string test_temp_dir();
 
 // Writes a fixture file and returns its path.
 std::string write_fixture(const std::string& name, const std::string& content);
+
+// Relative luminance of an sRGB colour (0 .. 255 per channel), as the web's
+// contrast ratio defines it, and the ratio of two such luminances (1 .. 21).
+double relative_luminance(double r, double g, double b);
+double contrast_ratio(double luminance_a, double luminance_b);

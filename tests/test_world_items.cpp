@@ -2,6 +2,8 @@
 // reach, the nudge out of walls and the arrow's nearest part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "item/item.h"
@@ -250,3 +252,63 @@ TEST_F(Items, TheArrowPointsTheWayOfTheLongerDistanceAndATieGoesSideways)
 }
 
 }  // namespace
+
+// The label is black, so it needs ground that is light whatever cave lies
+// behind: the arrow's picture brings its own pale tag for each of its turns.
+TEST_F(Items, TheLabelStandsOnAPaleTagWhicheverWayTheArrowTurns)
+{
+    shell_test::shell_game();  // the fonts
+    load_item_media();
+    ASSERT_GE(arrow_image, 0) << "media/item/arrow.png";
+    constexpr std::uint32_t white = 0xffffff;
+    auto draw_over = [](std::uint32_t ground) {
+        DrawBox(0, 0, 640, 480, ground, TRUE);
+        draw_parts_arrow();
+    };
+    auto lightness = [](std::uint32_t c) { return relative_luminance(c >> 16 & 0xff, c >> 8 & 0xff, c & 0xff); };
+    const struct {
+        const char* way;
+        float dx, dy;
+    } turns[] = {{"up", 0, -200}, {"down", 0, 200}, {"right", 200, 0}, {"left", -200, 0}};
+    double lowest = 100;
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.way);
+        parts_target = {player.x + turn.dx, player.y + turn.dy};
+        // Where the letters fall: the label alone on white.
+        const int real_arrow = arrow_image;
+        arrow_image = -1;
+        draw_over(white);
+        arrow_image = real_arrow;
+        int left = 640, top = 480, right = -1, bottom = -1, ink = 0;
+        std::vector<bool> letter(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                if (kit::screen_pixel(x, y) == white) continue;
+                letter[y * 640 + x] = true, ++ink;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        ASSERT_GT(ink, 20);
+        // The whole label and 2 pixels around it, over the lightest and the darkest cave.
+        left -= 2, top -= 2, right += 2, bottom += 2;
+        std::vector<std::uint32_t> over_white;
+        draw_over(white);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) over_white.push_back(kit::screen_pixel(x, y));
+        draw_over(0);
+        size_t i = 0;
+        int seen_through = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x, ++i) {
+                std::uint32_t pixel = kit::screen_pixel(x, y);
+                seen_through += pixel != over_white[i];
+                if (letter[y * 640 + x]) continue;
+                double ratio = contrast_ratio(lightness(pixel), lightness(0));
+                lowest = std::min(lowest, ratio);
+                EXPECT_GE(ratio, 4.5) << x << "," << y;
+            }
+        EXPECT_EQ(seen_through, 0) << "the cave shows through behind the label";
+    }
+    RecordProperty("lowest_contrast", std::to_string(lowest));
+    std::printf("lowest contrast behind the arrow's label %.2f:1\n", lowest);
+}

@@ -72,7 +72,9 @@ step_words split_step(const std::string& line)
         bool is_option = eq != std::string::npos && eq > 0 && words[i][eq - 1] != '=' && words[i][eq - 1] != '<' &&
                          words[i][eq - 1] != '>' && words[i][eq - 1] != '!' &&
                          (eq + 1 >= words[i].size() || words[i][eq + 1] != '=');
+        // A bare "under" is a flag, written without "=" in the recipes.
         if (is_option) s.options.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
+        else if (words[i] == "under") s.options.emplace_back("under", "");
         else s.args.push_back(words[i]);
     }
     return s;

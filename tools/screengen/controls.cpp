@@ -160,9 +160,8 @@ void parts(studio& s)
     screen.fill_rect(62, 100, 170, 26, with_alpha(p("ice"), 200));
     s.face.draw(screen, t.get("counter"), 70, 104, {16, {0, 0, 0, 255}, {0, 0, 0, 0}, 0, align::left});
     place_sprite(screen, s.sprites.cell("media/player/player0.png", 0, 64, 64), 230, 230, 1);
-    place_sprite(screen, rotated_quarters(s.sprites.whole("media/item/arrow.png", 64, 64), 1), 330, 230, 1);
-    // The label stands on the arrow's pale plate, as in play.
-    panel(screen, 326, 228, s.face.width("Parts", 16) + 24, 36, p("ice"), p("rock0"), p("white"));
+    // The label stands on one of the arrow's pale tags, 8 pixels off its centre, as in play.
+    place_sprite(screen, rotated_quarters(s.sprites.whole("media/item/arrow.png", 112, 112), 1), 330, 230, 1);
     s.face.draw(screen, "Parts", 338, 238, {16, {0, 0, 0, 255}, {0, 0, 0, 0}, 0, align::left});
     place_sprite(screen, s.sprites.cell("media/item/parts.png", 12, 64, 64), 520, 236, 1);
     note(s, screen, 336, t.get("note"), t.get("note_en"));
