@@ -192,46 +192,53 @@ TEST(MediaScreens, GlyphSheetHoldsLightAsciiOnBlack)
 
 TEST(MediaScreens, GameWrittenTextsLandOnQuietGround)
 {
-    // The parts count in yellow from (265, 241); the title's orange prompt around (320, 300).
-    struct {
-        std::string name;
-        int x0, y0, x1, y1, limit;
-    } dark_areas[] = {
-        {"media/back/stage1-1.png", 265, 241, 460, 260, 60},
-        {"media/back/stage2-1.png", 265, 241, 460, 260, 60},
-        {"media/back/stage3-1.png", 265, 241, 460, 260, 60},
+    // The texts the game writes itself, in its own colours, over these pictures.
+    const struct {
+        std::string file, what;
+        int x0, y0, x1, y1;
+        std::uint8_t ink[3];
+    } areas[] = {
+        {"media/back/stage1-1.png", "yellow parts count", 265, 241, 460, 260, {255, 255, 0}},
+        {"media/back/stage2-1.png", "yellow parts count", 265, 241, 460, 260, {255, 255, 0}},
+        {"media/back/stage3-1.png", "yellow parts count", 265, 241, 460, 260, {255, 255, 0}},
+        {"media/back/title.png", "orange prompt", 184, 292, 456, 308, {255, 100, 0}},
+        {"media/back/clear.png", "blue parts count", 250, 392, 390, 416, {0, 0, 255}},
     };
-    for (const auto& area : dark_areas) {
-        picture p = load(area.name);
-        ASSERT_TRUE(p.loaded()) << area.name;
-        int limit = area.limit;
-        int bright = 0;
+    for (const auto& area : areas) {
+        picture p = load(area.file);
+        ASSERT_TRUE(p.loaded()) << area.file;
+        const double ink = relative_luminance(area.ink[0], area.ink[1], area.ink[2]);
+        double worst = std::numeric_limits<double>::max();
         for (int y = area.y0; y < area.y1; ++y)
-            for (int x = area.x0; x < area.x1; ++x) bright += p.light(x, y) > limit;
-        EXPECT_EQ(bright, 0) << area.name << ": the game's yellow count would not read there";
+            for (int x = area.x0; x < area.x1; ++x) {
+                const std::uint8_t* c = p.at(x, y);
+                worst = std::min(worst, contrast_ratio(ink, relative_luminance(c[0], c[1], c[2])));
+            }
+        EXPECT_GE(worst, 4.5) << area.file << ": the game's " << area.what << " would not read there";
+        std::printf("%s on %s: %.2f:1\n", area.what.c_str(), area.file.c_str(), worst);
     }
-    picture title = load("media/back/title.png");
-    ASSERT_TRUE(title.loaded());
-    long sum = 0;
-    for (int y = 292; y < 308; ++y)
-        for (int x = 184; x < 456; ++x) sum += title.light(x, y);
-    EXPECT_LT(sum / (16 * 272), 90) << "the title's prompt needs dark ground";
-    // The ending's blue parts count at (320, 400) needs a pale plate under it.
-    picture ending = load("media/back/clear.png");
-    ASSERT_TRUE(ending.loaded());
-    for (int x = 250; x < 390; x += 10) EXPECT_GT(ending.light(x, 400), 170) << "x " << x;
 }
 
 TEST(MediaScreens, StageSelectMarksTheChosenEntry)
 {
-    // Each picture of a row shows a different entry chosen, so no two of a row are alike.
+    // The entries' buttons stand from the bottom up at the left: 206 x 52 with 10 between.
+    auto differing_in_entry = [](const picture& a, const picture& b, int entry) {
+        const int top = 392 - (entry + 1) * 52 - entry * 10;
+        int differing = 0;
+        for (int y = top; y < top + 52; ++y)
+            for (int x = 24; x < 24 + 206; ++x) differing += !std::equal(a.at(x, y), a.at(x, y) + 3, b.at(x, y));
+        return differing;
+    };
+    // Two pictures of a row with different entries chosen differ in both entries'
+    // buttons: one loses its frame and marker, the other gains them.
     for (int row = 1; row <= 3; ++row)
         for (int a = 1; a <= row + 1; ++a)
             for (int b = a + 1; b <= row + 1; ++b) {
                 picture pa = load("media/back/stage" + std::to_string(row) + "-" + std::to_string(a) + ".png");
                 picture pb = load("media/back/stage" + std::to_string(row) + "-" + std::to_string(b) + ".png");
                 ASSERT_TRUE(pa.loaded() && pb.loaded());
-                EXPECT_NE(pa.rgba, pb.rgba) << "row " << row << " entries " << a << " and " << b;
+                EXPECT_GT(differing_in_entry(pa, pb, a - 1), 800) << "row " << row << " entries " << a << " and " << b;
+                EXPECT_GT(differing_in_entry(pa, pb, b - 1), 800) << "row " << row << " entries " << a << " and " << b;
             }
 }
 
@@ -275,16 +282,6 @@ std::string backdrop_of(const std::string& file)
     if (file == "media/back/title_font.png") return "media/back/title.png";
     if (file.starts_with("media/back/clear_font")) return "media/back/clear.png";
     return "world";
-}
-
-// The pages and overlays the player reads: the prologue, the control pages,
-// the epilogue, the title's words, game over, stage clear and the ending.
-bool read_as_a_page(const std::string& file)
-{
-    for (const char* stem : {"media/pro/", "media/op/control", "media/epi/", "media/back/title_font",
-                             "media/back/gameover", "media/back/stageclear", "media/back/clear_font"})
-        if (file.starts_with(stem)) return true;
-    return false;
 }
 
 // The contrast of a line's ink with the ground it stands on: the ring of pixels
@@ -339,7 +336,6 @@ TEST(MediaScreens, EveryLineOfTextStandsOutFromWhatLiesBehindIt)
     black.width = 640, black.height = 480;
     black.rgba.assign(640 * 480 * 4, 0);
     for (const text_line& line : lines) {
-        if (!read_as_a_page(line.file)) continue;
         picture p = load(line.file);
         ASSERT_TRUE(p.loaded()) << line.file;
         std::string behind = backdrop_of(line.file);

@@ -26,7 +26,7 @@ void heading(studio& s, image& screen)
     s.face.draw(screen, t.get("heading"), 320, 22, {30, p("white"), p("void"), 3, align::centre});
     s.face.draw(screen, t.get("en_heading"), 320, 64, {14, p("amber"), p("void"), 2, align::centre});
     s.face.draw(screen, t.get("hint"), 320, 420, {16, p("ice"), p("void"), 2, align::centre});
-    s.face.draw(screen, t.get("hint_en"), 320, 446, {12, p("steel"), p("void"), 2, align::centre});
+    s.face.draw(screen, t.get("hint_en"), 320, 446, {12, p("sky"), p("void"), 2, align::centre});
 }
 
 void entry_button(studio& s, image& screen, int entry, bool offered, bool chosen)
@@ -40,11 +40,12 @@ void entry_button(studio& s, image& screen, int entry, bool offered, bool chosen
     panel(screen, list_x, y, list_w, entry_h, fill, edge, light);
     std::string key = "entry" + std::to_string(entry);
     std::string ja = offered ? t.get(key) : t.get("locked");
-    rgba ink = chosen ? p("gold") : offered ? p("white") : p("rock3");
-    s.face.draw(screen, ja, list_x + 46, y + 8, {20, ink, p("void"), 2, align::left});
+    // Locked entries are greyed, yet still readable; the words keep clear of the chosen frame's gold line.
+    rgba ink = chosen ? p("gold") : offered ? p("white") : p("ash");
+    s.face.draw(screen, ja, list_x + 46, y + 9, {20, ink, p("void"), 2, align::left});
     if (offered)
         s.face.draw(screen, t.get(key + "_en"), list_x + 46, y + 32,
-                    {11, chosen ? p("amber") : p("steel"), p("void"), 1, align::left});
+                    {11, chosen ? p("amber") : p("sky"), p("void"), 1, align::left});
     if (chosen)
         for (int k = 0; k < 8; ++k)
             screen.fill_rect(list_x + 12 + k, y + entry_h / 2 - 8 + k, 2, 16 - 2 * k, p("gold"));
