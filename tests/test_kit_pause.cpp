@@ -1,0 +1,149 @@
+// The player's pause in a real (dummy-driver) window: Esc or the pad's Start
+// holds the game inside ProcessMessage, the press that resumes never reaches
+// the game, and Q or the pad's Back ends the program as closing the window does.
+// The player's hand is a second thread: it presses while the kit is paused.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "kit/kit.h"
+#include "test_kit_windowed.h"
+#include "test_support.h"
+#include "test_virtual_pad.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+constexpr auto hand_delay = std::chrono::milliseconds(150);
+
+void push_key(SDL_Scancode key, bool down, bool repeat = false)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// Runs one ProcessMessage while `hand` acts after a pause; says how it ended and how long it took.
+struct pass_result {
+    int status;
+    std::chrono::milliseconds took;
+};
+pass_result process_while(const std::function<void()>& hand)
+{
+    std::thread player([&] {
+        std::this_thread::sleep_for(hand_delay);
+        hand();
+    });
+    const auto start = clock_type::now();
+    const int status = ProcessMessage();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(clock_type::now() - start);
+    player.join();
+    return {status, took};
+}
+
+bool key_seen(SDL_Scancode key)
+{
+    char keys[256];
+    EXPECT_EQ(GetHitKeyStateAll(keys), 0);
+    return keys[kit::dik_from_scancode(key)] != 0;
+}
+
+DINPUT_JOYSTATE pad_seen()
+{
+    DINPUT_JOYSTATE state;
+    EXPECT_EQ(GetJoypadDirectInputState(1, &state), 0);
+    return state;
+}
+
+// Sets a virtual button and waits until the kit's event loop (paused or not) has taken it in.
+void set_and_wait(const virtual_pad& pad, int button, bool down)
+{
+    pad.button(button, down);
+    for (int wait = 0; (SDL_JoystickGetButton(pad.joystick, button) != 0) != down && wait < 500; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+int buttons_down(const DINPUT_JOYSTATE& state)
+{
+    int down = 0;
+    for (unsigned char b : state.Buttons) down += (b & 0x80) != 0;
+    return down;
+}
+
+}  // namespace
+
+TEST(KitPauseWindowed, EscHoldsTheGameAndTheResumingEscNeverReachesIt)
+{
+    in_windowed_kit([] {
+        push_key(SDL_SCANCODE_ESCAPE, true);
+        pass_result paused = process_while([] {
+            // Pressed while paused: neither reaches the game.
+            push_key(SDL_SCANCODE_Z, true);
+            push_key(SDL_SCANCODE_Z, false);
+            push_key(SDL_SCANCODE_ESCAPE, true);        // resumes
+            push_key(SDL_SCANCODE_ESCAPE, true, true);  // the held key's auto-repeat
+        });
+        EXPECT_EQ(paused.status, 0);
+        EXPECT_GE(paused.took, hand_delay - std::chrono::milliseconds(10)) << "Esc did not hold the game";
+        EXPECT_FALSE(key_seen(SDL_SCANCODE_ESCAPE));
+        EXPECT_FALSE(key_seen(SDL_SCANCODE_Z));
+        // The auto-repeat still queued is the resuming press's, not a new one.
+        EXPECT_EQ(ProcessMessage(), 0);
+        EXPECT_FALSE(key_seen(SDL_SCANCODE_ESCAPE));
+        push_key(SDL_SCANCODE_ESCAPE, false);
+        push_key(SDL_SCANCODE_Z, true);
+        EXPECT_EQ(ProcessMessage(), 0);
+        EXPECT_TRUE(key_seen(SDL_SCANCODE_Z)) << "keys after the pause reach the game again";
+    });
+}
+
+TEST(KitPauseWindowed, QInThePauseEndsTheProgramAsClosingDoes)
+{
+    in_windowed_kit([] {
+        push_key(SDL_SCANCODE_ESCAPE, true);
+        pass_result quit = process_while([] { push_key(SDL_SCANCODE_Q, true); });
+        EXPECT_EQ(quit.status, -1);
+        EXPECT_EQ(ProcessMessage(), -1) << "the quit stands";
+    });
+}
+
+TEST(KitPauseWindowed, PadStartPausesStartResumesUnseenAndBackQuits)
+{
+    in_windowed_kit([] {
+        virtual_pad pad = virtual_pad::controller();
+        EXPECT_EQ(ProcessMessage(), 0);
+        EXPECT_EQ(buttons_down(pad_seen()), 0);  // opens the controller
+
+        pad.button(pad_start, true);
+        pass_result paused = process_while([&] {
+            set_and_wait(pad, pad_south, true);  // pressed while paused: not the game's
+            set_and_wait(pad, pad_south, false);
+            set_and_wait(pad, pad_start, false);
+            pad.button(pad_start, true);  // resumes, and is held on
+        });
+        EXPECT_EQ(paused.status, 0);
+        EXPECT_GE(paused.took, hand_delay - std::chrono::milliseconds(10)) << "Start did not hold the game";
+        EXPECT_EQ(ProcessMessage(), 0);
+        EXPECT_EQ(buttons_down(pad_seen()), 0) << "the resuming Start reached the game";
+
+        pad.button(pad_start, false);
+        EXPECT_EQ(ProcessMessage(), 0);
+        pad.button(pad_south, true);
+        EXPECT_EQ(ProcessMessage(), 0);
+        EXPECT_EQ(buttons_down(pad_seen()), 1) << "buttons after the pause reach the game again";
+        pad.button(pad_south, false);
+
+        pad.button(pad_start, true);
+        pass_result quit = process_while([&] { pad.button(pad_back, true); });
+        EXPECT_EQ(quit.status, -1) << "Back in the pause did not end the program";
+        pad.pull_out();
+    });
+}
