@@ -18,30 +18,30 @@ struct virtual_pad {
     int device = -1;
     SDL_Joystick* joystick = nullptr;
 
-    // A controller as SDL knows one: six axes, fifteen buttons.
-    static virtual_pad controller()
+    static SDL_VirtualJoystickDesc described(SDL_JoystickType type, int axes, int buttons, int hats, const char* name)
     {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 6;
-        desc.nbuttons = 15;
-        desc.name = "Kit Test Controller";
-        return attach(desc);
+        desc.type = static_cast<Uint16>(type);
+        desc.naxes = static_cast<Uint16>(axes);
+        desc.nbuttons = static_cast<Uint16>(buttons);
+        desc.nhats = static_cast<Uint16>(hats);
+        desc.name = name;
+        return desc;
+    }
+
+    // A controller as SDL knows one: six axes, fifteen buttons.
+    static virtual_pad controller()
+    {
+        return attach(described(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0, "Kit Test Controller"));
     }
 
     // A plain joystick with a hat, made a controller by a database-style mapping.
     static virtual_pad hat_joystick()
     {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-        desc.naxes = 2;
-        desc.nbuttons = 4;
-        desc.nhats = 1;
+        SDL_VirtualJoystickDesc desc = described(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 1, "Kit Test Hat Pad");
         desc.vendor_id = 0x1234;
         desc.product_id = 0x5678;
-        desc.name = "Kit Test Hat Pad";
         virtual_pad pad = attach(desc);
         char guid[64];
         SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(pad.joystick), guid, sizeof guid);
