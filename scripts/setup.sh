@@ -2,6 +2,9 @@
 # Installs the Debian packages TORLUNE needs, when missing.
 #   bash scripts/setup.sh          what building and playing need (make run)
 #   bash scripts/setup.sh test     that, and the tools the tests run (make test)
+#   bash scripts/setup.sh windows  cross-building for Windows and testing under Wine
+#                                  (make windows, make test-windows; the native set
+#                                  comes with make's own build step)
 set -euo pipefail
 
 play_packages=(
@@ -22,10 +25,20 @@ test_packages=(
   valgrind
 )
 
+# mingw-w64 and what building the Windows libraries from Debian's sources
+# takes; Wine with an X server, key presses and captures for the tests.
+windows_packages=(
+  mingw-w64 nasm ninja-build cmake dpkg-dev
+  wine wine64 zip unzip
+  xvfb xdotool x11-apps imagemagick openbox
+  fonts-ipafont-gothic
+)
+
 case "${1:-play}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 [play|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
