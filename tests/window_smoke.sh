@@ -33,6 +33,8 @@ fail() {
     exit 1
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+
 for tool in xdotool xwd xprop convert openbox; do
     command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
@@ -54,9 +56,6 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game_dir/torlune-replay" --dir "$g
     --input "$work/refs/script.txt" "${shots[@]}" > /dev/null 2> "$work/refs/runner.err" ||
     fail "the headless runner could not draw the reference screens: $(cat "$work/refs/runner.err")"
 
-# One fingerprint per picture: its 640 x 480 RGB pixels.
-fingerprint() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
-declare -A screen_of
 for ref in "$work"/refs/*.png; do
     name=$(basename "$ref" .png)
     print=$(fingerprint "$ref")
@@ -65,10 +64,6 @@ for ref in "$work"/refs/*.png; do
 done
 
 # ---- an X server of our own on a free display, with a window manager ---------
-# 1600 x 1200 leaves room for the doubled 1280 x 960 window.
-display_file=$work/display
-xvfb_pid=""
-wm_pid=""
 game_pid=""
 cleanup() {
     if [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null; then
@@ -79,8 +74,7 @@ cleanup() {
         done
         kill -KILL "$game_pid" 2> /dev/null
     fi
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2> /dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null
+    stop_x_session
     wait 2> /dev/null
 }
 trap cleanup EXIT
@@ -89,31 +83,9 @@ if ! command -v Xvfb > /dev/null; then
     say "SKIPPED: Xvfb is not installed"
     exit $skip
 fi
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$display_file" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 300); do
-    [[ -s $display_file ]] && break
-    kill -0 "$xvfb_pid" 2> /dev/null || break
-    sleep 0.1
-done
-if [[ ! -s $display_file ]]; then
-    say "SKIPPED: Xvfb could not start: $(tail -n 3 "$work/xvfb.log")"
-    exit $skip
-fi
-export DISPLAY=:$(head -n 1 "$display_file")
+start_xvfb || { say "SKIPPED: $x_error"; exit $skip; }
 say "Xvfb on $DISPLAY"
-
-# Full screen and closing are the window manager's business, as on a desktop.
-mkdir -p "$work/config"
-XDG_CONFIG_HOME=$work/config openbox --sm-disable > "$work/openbox.log" 2>&1 &
-wm_pid=$!
-# Its own windows appear once it has taken the screen.
-wm_ready() { kill -0 "$wm_pid" 2> /dev/null && xdotool search --class openbox > /dev/null 2>&1; }
-for _ in $(seq 1 300); do
-    wm_ready && break
-    sleep 0.1
-done
-wm_ready || fail "openbox did not start: $(tail -n 3 "$work/openbox.log")"
+start_openbox || fail "$x_error"
 
 # ---- the game ------------------------------------------------------------------
 frames=$work/frames.txt
@@ -127,26 +99,6 @@ frames=$work/frames.txt
 ) > "$log" 2>&1 &
 game_pid=$!
 
-running() { kill -0 "$game_pid" 2> /dev/null; }
-
-# Waits up to $1 seconds for the command after it to succeed, while the game runs.
-poll() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    while ((SECONDS < end)); do
-        running || fail "the game ended early (waiting for: $*)"
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
-window=""
-find_window() {
-    window=$(xdotool search --onlyvisible --name '^TORLUNE$' 2> /dev/null | head -n 1)
-    [[ -n $window ]]
-}
 poll "$start_limit" find_window || fail "no visible window captioned TORLUNE within ${start_limit}s"
 say "window $window: $(xdotool getwindowgeometry "$window" | tail -n 1 | xargs)"
 
@@ -154,35 +106,6 @@ say "window $window: $(xdotool getwindowgeometry "$window" | tail -n 1 | xargs)"
 icon=$(xprop -id "$window" _NET_WM_ICON 2> /dev/null | head -n 2 | tr -s '\t ' ' ')
 [[ $icon == *"Icon (64 x 64)"* ]] || fail "the window has no 64 x 64 icon (_NET_WM_ICON: ${icon:-absent})"
 say "window icon: 64 x 64 in _NET_WM_ICON"
-
-# The window as a picture, and the game's 640 x 480 picture cut out of its
-# letterbox and brought back to one screen pixel per game pixel.
-capture_window() { xwd -silent -id "$window" > "$work/window.xwd" 2> /dev/null && [[ -s $work/window.xwd ]]; }
-window_picture() {
-    capture_window || return 1
-    local size w h scale
-    size=$(convert xwd:"$work/window.xwd" -format '%w %h' info:) || return 1
-    read -r w h <<< "$size"
-    scale=$((w / 640 < h / 480 ? w / 640 : h / 480))
-    ((scale >= 1)) || return 1
-    convert xwd:"$work/window.xwd" -gravity center -crop "$((640 * scale))x$((480 * scale))+0+0" +repage \
-        -sample 640x480 -alpha off -depth 8 rgb:"$work/game.rgb"
-}
-seen=""
-look() {
-    window_picture || return 1
-    seen=${screen_of[$(md5sum < "$work/game.rgb" | cut -d' ' -f1)]:-unknown}
-}
-showing() { look && [[ $seen == "$1" ]]; }
-showing_story() { look && [[ $seen == story_* || $seen == page_0 ]]; }
-
-# A press long enough for the game to see it, as a finger would make it.
-press() {
-    xdotool windowfocus --sync "$window" 2> /dev/null
-    xdotool keydown "$1"
-    sleep 0.15
-    xdotool keyup "$1"
-}
 
 poll "$start_limit" showing title || fail "the title never showed as the runner draws it (last seen: $seen)"
 say "title on screen"

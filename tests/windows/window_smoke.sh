@@ -22,6 +22,7 @@ fail() {
     [[ -s $log ]] && { echo "--- the game's output ---"; tail -n 30 "$log"; }
     exit 1
 }
+source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
 
 # What the title and the story must look like: the Windows runner's pictures.
 shots=(--shot "200:$work/refs/title.png")
@@ -31,29 +32,19 @@ printf '%s\n' 200 "1 Z" 319 > "$work/refs/script.txt"
 (cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$game/torlune-replay.exe" --seed 1 \
     --input "$work/refs/script.txt" "${shots[@]}") > /dev/null 2> "$work/refs/runner.err" ||
     fail "the runner could not draw the reference screens: $(tail -n 3 "$work/refs/runner.err")"
-fingerprint() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
-declare -A screen_of
 for ref in "$work"/refs/*.png; do screen_of[$(fingerprint "$ref")]=$(basename "$ref" .png); done
 
-xvfb_pid="" wm_pid="" game_pid=""
+game_pid=""
 cleanup() {
     [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
     wineserver -k 2> /dev/null
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2> /dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2> /dev/null
+    stop_x_session
     wait 2> /dev/null
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 300); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
-mkdir -p "$work/config"
-XDG_CONFIG_HOME=$work/config openbox --sm-disable > "$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 1 300); do xdotool search --class openbox > /dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb || fail "$x_error"
+start_openbox || fail "$x_error"
 
 # The game as a player starts it: no audio driver chosen, so SDL tries the
 # system's (Wine has no sound card here) and the game must go on silent.
@@ -65,44 +56,7 @@ launched=$(date +%s.%N)
     TORLUNE_FPS_LOG="$frames" wine "$game/torlune.exe") \
     > "$log" 2>&1 &
 game_pid=$!
-running() { kill -0 "$game_pid" 2> /dev/null; }
-poll() {
-    local end=$((SECONDS + $1))
-    shift
-    while ((SECONDS < end)); do
-        running || fail "the game ended early (waiting for: $*)"
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-window=""
-find_window() {
-    window=$(xdotool search --onlyvisible --name '^TORLUNE$' 2> /dev/null | head -n 1)
-    [[ -n $window ]]
-}
-seen=""
-look() {
-    xwd -silent -id "$window" > "$work/window.xwd" 2> /dev/null || return 1
-    local w h scale
-    read -r w h <<< "$(convert xwd:"$work/window.xwd" -format '%w %h' info: 2> /dev/null)" || return 1
-    [[ -n $w && -n $h ]] || return 1
-    scale=$((w / 640 < h / 480 ? w / 640 : h / 480))
-    ((scale >= 1)) || return 1
-    convert xwd:"$work/window.xwd" -gravity center -crop "$((640 * scale))x$((480 * scale))+0+0" +repage \
-        -sample 640x480 -alpha off -depth 8 rgb:"$work/game.rgb" 2> /dev/null || return 1
-    seen=${screen_of[$(md5sum < "$work/game.rgb" | cut -d' ' -f1)]:-unknown}
-}
 first_frame_shown() { [[ -s $frames ]]; }
-showing() { look && [[ $seen == "$1" ]]; }
-showing_story() { look && [[ $seen == story_* || $seen == page_0 ]]; }
-press() {
-    xdotool windowfocus --sync "$window" 2> /dev/null
-    xdotool keydown "$1"
-    sleep 0.15
-    xdotool keyup "$1"
-}
-
 poll "$limit" find_window || fail "no visible window captioned TORLUNE within ${limit}s"
 poll "$limit" first_frame_shown || fail "no frame was shown within ${limit}s"
 first_frame=$(awk -v start="$launched" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - start }')
