@@ -1,6 +1,7 @@
 #include "sheets.h"
 
 #include "expr.h"
+#include "line_walk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,21 +160,7 @@ void draw_image(const step_words& s, frame_state& st)
 
 void draw_line(int x0, int y0, int x1, int y1, rgba c, canvas& target)
 {
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
-    for (;;) {
-        blend_pixel(target, x0, y0, c);
-        if (x0 == x1 && y0 == y1) return;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
+    walk_line(x0, y0, x1, y1, [&](int x, int y) { blend_pixel(target, x, y, c); });
 }
 
 // Fills the pixels whose centres lie inside the triangle, edges included.

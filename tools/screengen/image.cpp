@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "line_walk.h"
+
 rgba mix(rgba from, rgba to, float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -56,22 +58,7 @@ void image::fill_ellipse(int cx, int cy, int rx, int ry, rgba c)
 
 void image::line(int x0, int y0, int x1, int y1, rgba c)
 {
-    int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        blend(x0, y0, c);
-        if (x0 == x1 && y0 == y1) break;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
-        }
-    }
+    walk_line(x0, y0, x1, y1, [&](int x, int y) { blend(x, y, c); });
 }
 
 void image::frame_rect(int x, int y, int w, int h, rgba c)
