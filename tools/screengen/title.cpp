@@ -1,5 +1,7 @@
 #include "screens.h"
 
+#include <algorithm>
+
 namespace {
 
 // The explorer stands in a cave lit from a hole in the roof, the wreck of the ship behind.
@@ -33,7 +35,14 @@ image title_art(studio& s)
 
 void title_background(studio& s)
 {
+    const palette& p = s.colours;
     image screen = to_screen(title_art(s));
+    // A soft shade where the game writes its orange prompt (top at 292), so it
+    // stands well clear of the rock; it thins out towards its ends.
+    for (int x = 150; x < 490; ++x) {
+        const int from_end = std::min(x - 150, 489 - x);
+        screen.fill_rect(x, 286, 1, 28, with_alpha(p("void"), std::min(120, 40 + from_end * 2)));
+    }
     place_sprite(screen, s.sprites.cell("media/player/player0.png", 0, 64, 64), 120, 352, 2);
     place_sprite(screen, s.sprites.cell("media/item/parts.png", 4, 64, 64), 430, 420, 1);
     place_sprite(screen, s.sprites.cell("media/item/parts.png", 11, 64, 64), 580, 438, 1);
