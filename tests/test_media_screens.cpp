@@ -244,9 +244,6 @@ TEST(MediaScreens, StageSelectMarksTheChosenEntry)
 
 namespace {
 
-double luminance(double r, double g, double b) { return relative_luminance(r, g, b); }
-double contrast(double a, double b) { return contrast_ratio(a, b); }
-
 struct text_line {
     std::string file, text;
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -291,7 +288,7 @@ std::string backdrop_of(const std::string& file)
 // whichever reads worse.
 double line_contrast(const picture& p, const picture* backdrop, const text_line& line)
 {
-    const double ink = luminance(line.ink[0], line.ink[1], line.ink[2]);
+    const double ink = relative_luminance(line.ink[0], line.ink[1], line.ink[2]);
     const int inner = line.outline_px, outer = line.outline_px + 3;
     const int x0 = std::max(0, line.left - outer), x1 = std::min(p.width, line.right + outer);
     const int y0 = std::max(0, line.top - outer), y1 = std::min(p.height, line.bottom + outer);
@@ -314,8 +311,8 @@ double line_contrast(const picture& p, const picture* backdrop, const text_line&
             }
             for (const auto& u : under) {
                 double behind =
-                    luminance(c[0] * a + u[0] * (1 - a), c[1] * a + u[1] * (1 - a), c[2] * a + u[2] * (1 - a));
-                worst = std::min(worst, contrast(ink, behind));
+                    relative_luminance(c[0] * a + u[0] * (1 - a), c[1] * a + u[1] * (1 - a), c[2] * a + u[2] * (1 - a));
+                worst = std::min(worst, contrast_ratio(ink, behind));
             }
             ratios.push_back(worst);
         }
