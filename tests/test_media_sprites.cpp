@@ -218,6 +218,29 @@ TEST(MediaSprites, EveryPartLooksDifferent)
             EXPECT_GE(pixels_apart(p, g, a, b), g.cell_w * g.cell_h / 10) << "parts " << a << " and " << b;
 }
 
+// The soft glows are painted behind the tank and the parts, so their dark
+// outline (#1a1423) keeps its own colour all round; a glow laid over the top
+// would tint every outline pixel within its reach.
+TEST(MediaSprites, GlowsLieBehindTheTankAndTheParts)
+{
+    auto pure_outline = [](const picture& p, int x0, int y0, int w, int h) {
+        int count = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                count += p.r(x, y) == 0x1a && p.g(x, y) == 0x14 && p.b(x, y) == 0x23 && p.a(x, y) == 255;
+        return count;
+    };
+    picture tank = load("media/item/air.png");
+    ASSERT_EQ(tank.w, 64);
+    EXPECT_GE(pure_outline(tank, 0, 0, 64, 64), 100) << "the air tank's glow covers its outline";
+    const cell_grid& g = grid_of("media/item/parts.png");
+    picture parts = load(g.file);
+    ASSERT_EQ(parts.w, 640);
+    for (int cell = 0; cell < g.count; ++cell)
+        EXPECT_GE(pure_outline(parts, cell % g.across * g.cell_w, cell / g.across * g.cell_h, g.cell_w, g.cell_h), 40)
+            << "part " << cell << ": its glow covers its outline";
+}
+
 // Two kinds of shot differ in at least half their pixels (the closest: 28 of 36).
 TEST(MediaSprites, BulletKindsLookDifferent)
 {
