@@ -12,7 +12,6 @@
 
 #include "kit/kit.h"
 #include "test_kit_windowed.h"
-#include "test_support.h"
 #include "test_virtual_pad.h"
 
 namespace {
