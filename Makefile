@@ -70,7 +70,7 @@ windows: build windows-setup
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 test-windows: windows
-	bash tests/windows/run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(BUILD)/game
+	bash tests/windows/run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(BUILD)/game $(CURDIR)/$(BUILD)/tests/replays.list
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)

@@ -7,6 +7,11 @@ endif()
 
 set(playthrough_dir ${CMAKE_CURRENT_SOURCE_DIR}/replays)
 set(rerecord_commands)
+# The one list every platform's test walks (tests/windows/run.sh, the browser's
+# replays): one line per replay, tab-separated: name, input script, .expect
+# file, and the runner's arguments as the .expect file records them.
+set(TORLUNE_REPLAY_LIST ${CMAKE_CURRENT_BINARY_DIR}/replays.list)
+set(replay_list_text "# name\tscript\texpect\trunner arguments\n")
 
 # ARGN: how the autopilot plays it (also what re-recording runs).
 function(add_playthrough name)
@@ -18,6 +23,12 @@ function(add_playthrough name)
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120
                        LABELS replay)
   set(playthrough_args_${name} ${ARGN} PARENT_SCOPE)
+  set(expect ${playthrough_dir}/${name}.expect)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${expect})
+  file(STRINGS ${expect} runner_args REGEX "^args ")
+  string(REGEX REPLACE "^args " "" runner_args "${runner_args}")
+  set(replay_list_text
+      "${replay_list_text}${name}\t${playthrough_dir}/${name}.txt\t${expect}\t${runner_args}\n" PARENT_SCOPE)
   if(TARGET torlune-autopilot)
     set(rerecord_commands ${rerecord_commands}
         COMMAND $<TARGET_FILE:torlune-autopilot> ${ARGN}
@@ -39,6 +50,8 @@ add_playthrough(spider_without_unlimited_air --seed 1 --stage 3 --plan 3
                 --about "The spider beaten from a full tank without the unlimited-air switch (M never pressed), its ten parts collected, then the epilogue, the ending and the title.")
 add_playthrough(whole_game --seed 2 --plan 1m,2m,3m
                 --about "The whole game in one run: title, opening, stages 1 and 2, the spider, epilogue, ending and back to the title.")
+
+file(WRITE ${TORLUNE_REPLAY_LIST} "${replay_list_text}")
 
 # The autopilot itself keeps working: it plays the spider's replay (a stage,
 # the fight, the epilogue and the ending) again exactly as it was recorded.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: everything runs from an unpacked copy of the
 # zip in a new, empty Wine prefix, so a DLL missing from the zip fails here.
-#   1. the recorded replays through torlune-replay.exe, checked by the same
+#   1. every recorded replay in the list CMake keeps (tests/replays.cmake
+#      writes it to <native build>/tests/replays.list) through torlune-replay.exe, checked by the same
 #      scene-change SHA-256s as the Linux runner, and their dumps compared
 #      with the Linux runner's line for line;
 #   2. the title, the story and every prologue page drawn by the Windows runner
@@ -9,11 +10,13 @@
 #   3. a missing and a broken media file: named in the log, the game goes on;
 #   4. the real game in a window (window_smoke.sh).
 #
-# Usage: run.sh WINDOWS_BUILD LINUX_GAME_DIR
+# Usage: run.sh WINDOWS_BUILD LINUX_GAME_DIR [REPLAY_LIST]
+#   REPLAY_LIST defaults to the native build's tests/replays.list beside LINUX_GAME_DIR.
 set -uo pipefail
 
 windows_build=$(cd "$1" && pwd)
 linux_game=$(cd "$2" && pwd)
+replay_list=${3:-$linux_game/../tests/replays.list}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 work=$windows_build/test-windows
@@ -29,6 +32,7 @@ zip=$(find "$windows_build" -maxdepth 1 -name 'torlune-*-windows-x64.zip' | head
 [[ -n $zip ]] || { say "no zip in $windows_build (make windows)"; exit 1; }
 linux_runner=$linux_game/torlune-replay
 [[ -x $linux_runner ]] || { say "no Linux runner in $linux_game (make build)"; exit 1; }
+[[ -f $replay_list ]] || { say "no replay list $replay_list (make build writes it)"; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work/unpacked"
@@ -56,20 +60,22 @@ win_runner=("wine" "$game/torlune-replay.exe")
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
 # ---- 1. the recorded replays ---------------------------------------------------
-replays=(opening stage1_clear stage2_clear spider whole_game)
-for name in "${replays[@]}"; do
+replays=0
+# Read on descriptor 3: Wine and the runners must not eat the list from stdin.
+while IFS=$'\t' read -r -u 3 name script expect args; do
+    [[ -z $name || $name == \#* ]] && continue
+    replays=$((replays + 1))
     started=$SECONDS
     cmake "-DRUNNER=wine;$game/torlune-replay.exe" -DGAME_DIR="$game" -DWORK="$work/replays/$name" \
-        -DSCRIPT="$source_dir/tests/replays/$name.txt" -DEXPECT="$source_dir/tests/replays/$name.expect" \
+        -DSCRIPT="$script" -DEXPECT="$expect" \
         -P "$source_dir/tests/replays/check_playthrough.cmake" > "$work/replay_$name.log" 2>&1 ||
         { fail "replay $name under Wine: $(head -c 2000 "$work/replay_$name.log")"; continue; }
     # Every 30th frame of both runners, byte for byte.
-    args=$(sed -n 's/^args //p' "$source_dir/tests/replays/$name.expect")
     # shellcheck disable=SC2086
-    (cd "$game" && "${win_runner[@]}" $args --input "$source_dir/tests/replays/$name.txt" --dump-every 30) \
+    (cd "$game" && "${win_runner[@]}" $args --input "$script" --dump-every 30) \
         > "$work/$name.windows.jsonl" 2> "$work/$name.windows.err"
     # shellcheck disable=SC2086
-    (cd "$linux_game" && "$linux_runner" $args --input "$source_dir/tests/replays/$name.txt" --dump-every 30) \
+    (cd "$linux_game" && "$linux_runner" $args --input "$script" --dump-every 30) \
         > "$work/$name.linux.jsonl" 2> "$work/$name.linux.err"
     lines=$(wc -l < "$work/$name.linux.jsonl")
     if ((lines < 10)); then
@@ -79,7 +85,8 @@ for name in "${replays[@]}"; do
     else
         say "replay $name: scene checks pass, $lines dumps identical to Linux ($((SECONDS - started)) s)"
     fi
-done
+done 3< "$replay_list"
+((replays > 0)) || fail "the replay list $replay_list names no replay"
 
 # ---- 2. the pictures, Japanese text included --------------------------------------
 # The opening: title (frame 200), the story, and every prologue page (Z every 20 frames).
