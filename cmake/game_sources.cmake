@@ -3,6 +3,7 @@
 #   TORLUNE_KIT_SOURCES   the platform kit, the only code that touches SDL
 #   TORLUNE_KIT_LIBRARIES the kit's libraries, as imported targets
 #   TORLUNE_GAME_SOURCES  the game logic without its main()
+#   TORLUNE_MATHS_SOURCES the kit's maths alone (no SDL), for tests/maths_bits
 get_filename_component(TORLUNE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 if(WIN32)
@@ -29,6 +30,7 @@ if(WIN32)
 else()
   list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_windows\\.cpp$")
 endif()
+set(TORLUNE_MATHS_SOURCES ${TORLUNE_ROOT}/src/kit/maths.cpp)
 file(GLOB TORLUNE_GAME_SOURCES CONFIGURE_DEPENDS
      ${TORLUNE_ROOT}/src/shell/*.cpp ${TORLUNE_ROOT}/src/world/*.cpp ${TORLUNE_ROOT}/src/player/*.cpp
      ${TORLUNE_ROOT}/src/enemy/*.cpp ${TORLUNE_ROOT}/src/item/*.cpp)

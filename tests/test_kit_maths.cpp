@@ -1,12 +1,15 @@
 // The kit's own sine, cosine, arc tangent and remainder against the C library:
 // within a few units in the last place, and fmod exactly (it is exact by definition).
+// Their exact bits, the same on every platform, are pinned in tests/maths_bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "kit/maths.h"
 
@@ -28,15 +31,31 @@ constexpr std::int64_t close_ulps = 4;
 
 TEST(KitMaths, SineAndCosineStayWithinAFewUlpsOfTheLibrary)
 {
-    std::int64_t worst = 0;
-    for (int i = -200000; i <= 200000; ++i) {
-        double x = i * 0.00123456789;  // -247 .. 247, every quadrant many times
-        worst = std::max({worst, ulps_apart(kit::sin(x), std::sin(x)), ulps_apart(kit::cos(x), std::cos(x))});
-        // Tiny results near the zeros are compared absolutely.
-        EXPECT_NEAR(kit::sin(x), std::sin(x), 4e-16) << x;
-        EXPECT_NEAR(kit::cos(x), std::cos(x), 4e-16) << x;
+    // Angles spread over every quadrant many times, and the doubles nearest the
+    // zeros (k * pi/2 and a few steps either side), where the results are tiny and
+    // only a reduction good to the last bit keeps them within a few ulps.
+    std::vector<double> angles;
+    for (int i = -200000; i <= 200000; ++i) angles.push_back(i * 0.00123456789);  // -247 .. 247
+    for (int k = -300; k <= 300; ++k) {
+        double below = k * (std::numbers::pi / 2), above = below;
+        for (int step = 0; step < 4; ++step) {
+            angles.push_back(below);
+            angles.push_back(above);
+            below = std::nextafter(below, -1000.0);
+            above = std::nextafter(above, 1000.0);
+        }
     }
-    RecordProperty("worst_ulps_away_from_zeros", static_cast<int>(worst));
+    std::int64_t worst = 0;
+    double worst_angle = 0;
+    for (double x : angles) {
+        const std::int64_t apart = std::max(ulps_apart(kit::sin(x), std::sin(x)), ulps_apart(kit::cos(x), std::cos(x)));
+        if (apart > worst) {
+            worst = apart;
+            worst_angle = x;
+        }
+    }
+    EXPECT_LE(worst, close_ulps) << "at " << std::hexfloat << worst_angle;
+    RecordProperty("worst_ulps", static_cast<int>(worst));
 }
 
 TEST(KitMaths, SineAndCosineKeepTheirExactValues)
@@ -85,6 +104,8 @@ TEST(KitMaths, ArcTangentEdges)
     EXPECT_EQ(kit::atan2(inf, inf), pi / 4);
     EXPECT_EQ(kit::atan2(1.0, -inf), pi);
     EXPECT_EQ(kit::atan2(1e-300, 1e300), std::atan2(1e-300, 1e300));
+    const double least = std::numeric_limits<double>::denorm_min();
+    EXPECT_EQ(kit::atan2(least, 1.0), least);  // not rounded away to zero
     EXPECT_TRUE(std::isnan(kit::atan2(std::numeric_limits<double>::quiet_NaN(), 1.0)));
 }
 

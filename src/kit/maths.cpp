@@ -1,12 +1,17 @@
 // Written from the series: the argument is brought to |r| <= pi/4 (sine and
 // cosine) or |u| <= tan(pi/16) (arc tangent) and the Taylor series summed in
 // Horner form. Only +, -, *, / and sqrt are used, which IEEE 754 rounds the
-// same everywhere; no call reaches the C library's maths.
+// same everywhere; from the C library only the exact frexp, ldexp and signbit.
 #include "kit/maths.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+
+#if defined(__FAST_MATH__)
+#error "kit/maths.cpp must be built without -ffast-math: replays would differ between platforms"
+#endif
 
 namespace {
 
@@ -96,6 +101,9 @@ int reduce_quarter_turns(double x, double& r)
 // atan(t) for 0 <= t <= 1.
 double arc_tangent_unit(double t)
 {
+    // Below 2^-27, t^3/3 is under half a unit in the last place: atan(t) is t
+    // (the halving below would drop a subnormal t's last bit).
+    if (t < 0x1p-27) return t;
     // atan(t) = pi/4 + atan((t - 1) / (t + 1)) brings t below tan(pi/8) ...
     double offset = 0;
     if (t > 0.41421356237309503) {
@@ -103,7 +111,7 @@ double arc_tangent_unit(double t)
         t = (t - 1) / (t + 1);
     }
     // ... and atan(u) = 2 atan(u / (1 + sqrt(1 + u^2))) halves the angle again.
-    double u = t / (1 + __builtin_sqrt(1 + t * t));
+    double u = t / (1 + std::sqrt(1 + t * t));
     constexpr int last = 25;  // |u| <= tan(pi/16): u^27/27 is below the last bit
     constexpr auto terms = [] {
         std::array<double, last + 1> t{};
@@ -147,8 +155,8 @@ double cos(double x)
 double atan2(double y, double x)
 {
     if (is_nan(x) || is_nan(y)) return nan_value;
-    const bool y_negative = __builtin_signbit(y);
-    const bool x_negative = __builtin_signbit(x);
+    const bool y_negative = std::signbit(y);
+    const bool x_negative = std::signbit(x);
     const double ay = absolute(y), ax = absolute(x);
     double angle;
     if (ay == 0) {
@@ -175,10 +183,10 @@ double fmod(double x, double y)
     // of two, so each subtraction is exact.
     while (r >= ay) {
         int exponent_r = 0, exponent_y = 0;
-        __builtin_frexp(r, &exponent_r);
-        __builtin_frexp(ay, &exponent_y);
-        double step = __builtin_ldexp(ay, exponent_r - exponent_y);
-        if (step > r) step = __builtin_ldexp(ay, exponent_r - exponent_y - 1);
+        std::frexp(r, &exponent_r);
+        std::frexp(ay, &exponent_y);
+        double step = std::ldexp(ay, exponent_r - exponent_y);
+        if (step > r) step = std::ldexp(ay, exponent_r - exponent_y - 1);
         r -= step;
     }
     return x < 0 ? -r : r;

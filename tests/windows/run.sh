@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: everything runs from an unpacked copy of the
 # zip in a new, empty Wine prefix, so a DLL missing from the zip fails here.
+#   0. the kit's maths against its pinned bit patterns (tests/maths_bits);
 #   1. every recorded replay in the list CMake keeps (tests/replays.cmake
 #      writes it to <native build>/tests/replays.list) through torlune-replay.exe, checked by the same
 #      scene-change SHA-256s as the Linux runner, and their dumps compared
@@ -58,6 +59,18 @@ fi
 
 win_runner=("wine" "$game/torlune-replay.exe")
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+
+# ---- 0. the maths, bit for bit --------------------------------------------------
+# Built statically beside the package (not shipped): the same table the native
+# unit test checks, so sin, cos, atan2 and fmod give the same bits on both systems.
+maths_bits=$windows_build/tests/maths_bits/torlune-maths-bits.exe
+if [[ ! -f $maths_bits ]]; then
+    fail "no $maths_bits (make windows builds it)"
+elif ! wine "$maths_bits" > "$work/maths_bits.log" 2>&1; then
+    fail "the maths under Wine: $(head -c 2000 "$work/maths_bits.log")"
+else
+    say "$(tail -n 1 "$work/maths_bits.log" | tr -d '\r')"
+fi
 
 # ---- 1. the recorded replays ---------------------------------------------------
 replays=0
