@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <tuple>
 
 #include "enemy/boss.h"
@@ -70,6 +72,59 @@ TEST(EnemyBoss, ALeapRisesEightAFrameFromItsTwentiethFrame)
         ++frames;
     }
     EXPECT_EQ(frames, 71);
+}
+
+TEST(EnemyBoss, ALeapStoppedByALowCeilingStaysUnderIt)
+{
+    // A ceiling a cell above the spider's box (rows 4 and 5 apart): the leap
+    // reaches it, the push-out stops it, and nothing lifts it again.
+    enemy_arena arena(40, 12);
+    for (int column = 1; column < 39; ++column) current_world->grid[4][column] = cell_wall;
+    constexpr float ceiling_underside = 5 * 64;
+    boss& b = arena.add<boss>(256.0f, 384.0f);
+    b.tick = 1;
+    b.anim = 1;
+    b.anim_tick = 0;
+    b.draw();
+    int stopped_on = 0;
+    float stopped_y = 0;
+    for (int frame = 1; b.anim == 1 && frame < 300; ++frame) {
+        arena.frame();
+        SCOPED_TRACE(frame);
+        if (stopped_on == 0 && frame > 20 && b.vy == 0) {
+            stopped_on = frame;
+            stopped_y = b.y;
+            EXPECT_EQ(stopped_y - 64, ceiling_underside) << "stopped against the ceiling";
+        } else if (stopped_on != 0) {
+            ASSERT_EQ(b.vy, 0);
+            ASSERT_EQ(b.y, stopped_y);
+        }
+    }
+    EXPECT_GT(stopped_on, 21) << "the leap never met the ceiling";
+    EXPECT_LT(stopped_on, 60) << "too little of the leap was left to watch";
+}
+
+TEST(EnemyBoss, ABroodsFirstVelocityTakesItsSpeedThenItsSpreadFromTheDraws)
+{
+    enemy_arena arena;
+    player.x = 600;  // below and to the right, away from the spider's reach
+    player.y = 300;
+    boss& b = boss_in_state(arena, 2);
+    constexpr unsigned seed = 77;
+    // Breeding draws nothing else, so every frame may start from the same seed.
+    while (small_spiders() == 0) {
+        ASSERT_EQ(b.anim, 2);
+        game_srand(seed);
+        arena.frame();
+    }
+    const enemy& brood = *current_world->enemies.back();
+    ASSERT_EQ(brood.kind, small_spi_kind);
+    game_srand(seed);
+    const double speed = game_rand() * 10.0 / game_rand_max;  // the first draw
+    const double spread = (game_rand() - 16383) * std::numbers::pi / 3 / game_rand_max;  // the second
+    const double aim = std::atan2(300.0 - b.y, 600.0 - b.x);
+    EXPECT_NEAR(std::hypot(brood.vx, brood.vy), speed, 1e-5);
+    EXPECT_NEAR(std::atan2(brood.vy, brood.vx), aim + spread, 1e-5);
 }
 
 TEST(EnemyBoss, FarFromThePlayerItOnlyApproaches)

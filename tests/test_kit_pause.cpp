@@ -104,6 +104,27 @@ TEST(KitPauseWindowed, EscHoldsTheGameAndTheResumingEscNeverReachesIt)
     });
 }
 
+TEST(KitPauseWindowed, AfterTheResumeTheNextFrameComesOneFrameLater)
+{
+    in_windowed_kit([] {
+        for (int f = 0; f < 3; ++f) ScreenFlip();  // the pace is running
+        push_key(SDL_SCANCODE_ESCAPE, true);
+        pass_result paused = process_while([] { push_key(SDL_SCANCODE_ESCAPE, true); });
+        ASSERT_GE(paused.took, hand_delay - std::chrono::milliseconds(10)) << "Esc did not hold the game";
+        // The pace starts afresh at the resume: the frames missed while paused
+        // are neither raced through at once nor waited out.
+        const auto resumed = clock_type::now();
+        ScreenFlip();
+        const auto first = clock_type::now() - resumed;
+        ScreenFlip();
+        ScreenFlip();
+        const auto third = clock_type::now() - resumed;
+        EXPECT_GE(first, std::chrono::milliseconds(12)) << "the first frame after the pause came at once";
+        EXPECT_LT(first, hand_delay - std::chrono::milliseconds(10)) << "the first frame after the pause waited for the missed ones";
+        EXPECT_GE(third, std::chrono::milliseconds(45)) << "three frames after the pause came faster than 60 a second";
+    });
+}
+
 TEST(KitPauseWindowed, QInThePauseEndsTheProgramAsClosingDoes)
 {
     in_windowed_kit([] {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "shell/text.h"
 #include "test_shell_frames.h"
@@ -72,6 +74,52 @@ TEST(ShellText, LongerCountsMoveTheCentredTextLeft)
     ASSERT_FALSE(four_digits.empty());
     EXPECT_LT(four_digits.left, one_digit.left);
     EXPECT_GT(four_digits.right, one_digit.right);
+}
+
+namespace {
+
+// Every pixel of the screen, to compare two drawings whole.
+std::vector<std::uint32_t> screen_pixels()
+{
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) pixels.push_back(kit::screen_pixel(x, y));
+    }
+    return pixels;
+}
+
+}  // namespace
+
+TEST(ShellText, CentredTextLandsWhereTheCentringRuleSaysForOddAndEvenWidths)
+{
+    // Centred on x, a text of width w starts at x - w / 2, an odd width's half
+    // pixel going left; it starts half the font's height above y.
+    struct centred_case {
+        int font;
+        const char* text;
+        int half_height;
+    };
+    const centred_case cases[] = {
+        {font_small, "0", 8},  {font_small, "1", 8},  {font_small, "10", 8},  {font_small, prompt, 8},
+        {font_large, "0", 20}, {font_large, "1", 20}, {font_large, "10", 20}, {font_large, "ゲームオーバー", 20},
+    };
+    fonts_ready();
+    bool odd_seen = false, even_seen = false;
+    for (const centred_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int handle = c.font == font_small ? small_font : large_font;
+        const int width = GetDrawFormatStringWidthToHandle(handle, c.text);
+        ASSERT_GT(width, 0);
+        (width % 2 ? odd_seen : even_seen) = true;
+        ClearDrawScreen();
+        draw_text_centered(321, 241, GetColor(255, 255, 255), c.font, c.text);
+        const std::vector<std::uint32_t> centred = screen_pixels();
+        ClearDrawScreen();
+        draw_text(321 - (width + 1) / 2, 241 - c.half_height, GetColor(255, 255, 255), c.font, c.text);
+        EXPECT_TRUE(screen_pixels() == centred) << "width " << width;
+    }
+    EXPECT_TRUE(odd_seen && even_seen) << "the texts must give odd and even widths";
 }
 
 TEST(ShellText, TopLeftTextStartsAtItsCorner)

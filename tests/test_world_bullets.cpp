@@ -102,6 +102,35 @@ TEST_F(Bullets, AShotLeavesOnlyWhenItIsPastTheScreensEdge)
     }
 }
 
+TEST_F(Bullets, EveryKindFliesAtItsOwnSpeed)
+{
+    struct speed_case {
+        const char* what;
+        int kind;
+        float step;  // pixels a frame
+    };
+    const speed_case cases[] = {
+        {"the player's", player_bullet, 10},
+        {"the flower's and the mushroom's", plant_bullet, 8},
+        {"the bee's", bee_bullet, 16},
+        {"the fugu's", fugu_bullet, 8},
+    };
+    constexpr float down = 1.5707964f;  // pi/2 as a float: straight down on screen
+    for (const speed_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_map(open_floor(16, 12));
+        std::list<bullet>& shots = c.kind == player_bullet ? player_bullets : current_world->enemy_bullets;
+        shots.assign({bullet{100, 100, 0.0f, c.kind}, bullet{500, 100, down, c.kind}});
+        update_bullets();
+        update_bullets();
+        ASSERT_EQ(shots.size(), 2u);
+        EXPECT_FLOAT_EQ(shots.front().x, 100 + 2 * c.step);
+        EXPECT_FLOAT_EQ(shots.front().y, 100);
+        EXPECT_FLOAT_EQ(shots.back().x, 500);
+        EXPECT_FLOAT_EQ(shots.back().y, 100 + 2 * c.step);
+    }
+}
+
 TEST_F(Bullets, TheEdgeFollowsTheCamera)
 {
     // 40 x 20 cells; the player at (1000, 700) puts the camera at (680, 460).

@@ -111,6 +111,19 @@ TEST_F(Items, AShotToMinusThreeAndASmallTankInOneFrameLeave497)
     EXPECT_TRUE(current_world->enemy_bullets.empty());
 }
 
+TEST_F(Items, FromHighAirTheShotComesOffBeforeTheTankFillsUp)
+{
+    // Shots before items: 900 - 50 = 850, then the tank fills to the cap. The
+    // other order would cap first and leave 950.
+    add<bombe_small>(player.x, player.y);
+    current_world->enemy_bullets.push_back(bullet{player.x, player.y, 0.0f, plant_bullet});  // 50 air
+    player.air = 900;
+    current_world->update_world();
+    EXPECT_EQ(player.air, full_air);
+    EXPECT_TRUE(current_world->items.empty());
+    EXPECT_TRUE(current_world->enemy_bullets.empty());
+}
+
 TEST_F(Items, TheBigTankReachesTheRowAboveItsCentre)
 {
     struct touch_case {

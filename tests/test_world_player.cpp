@@ -19,13 +19,14 @@
 
 namespace {
 
-// What the kit reports from the next sample on: keys down and the stick.
-void hold_keys(std::initializer_list<int> keys, int stick = 0)
+// What the kit reports from the next sample on: keys and pad buttons down, and the stick.
+void hold_keys(std::initializer_list<int> keys, int stick = 0, std::initializer_list<int> buttons = {})
 {
     unsigned char down[256] = {};
     for (int key : keys) down[key] = 1;
     DINPUT_JOYSTATE pad;
     pad.X = stick;
+    for (int button : buttons) pad.Buttons[button] = 0x80;
     kit::set_scripted_input(down, pad);
 }
 
@@ -55,9 +56,9 @@ protected:
     }
 
     // One frame of the player as the world runs it: sample, then update.
-    void frame(std::initializer_list<int> keys, int stick = 0)
+    void frame(std::initializer_list<int> keys, int stick = 0, std::initializer_list<int> buttons = {})
     {
-        hold_keys(keys, stick);
+        hold_keys(keys, stick, buttons);
         update_input();
         update_player(columns - 1, rows - 1);
     }
@@ -106,6 +107,46 @@ TEST_F(PlayerMoves, JumpWhileFallingFastStopsTheFallAndDownStillWins)
     EXPECT_FLOAT_EQ(player.vy, 10);
     EXPECT_EQ(player.state, jump);
     EXPECT_EQ(player.air, 998);
+}
+
+TEST_F(PlayerMoves, PadButtonsDiveRiseAndShootAndUnlimitedAirKeepsTheTankFull)
+{
+    struct button_case {
+        const char* what;
+        std::initializer_list<int> keys;
+        std::initializer_list<int> buttons;
+        bool unlimited;
+        int frames;
+        float vy_after;
+        int air_after;
+        std::size_t shots;
+        int state_after;
+    };
+    // The pad's buttons by the kit's numbering: 1 dives, 2 rises, 3 shoots.
+    const button_case cases[] = {
+        {"button 1 dives", {}, {1}, false, 1, 10, 1000, 0, idle},
+        {"button 1 with Down dives twice as fast", {key_code_down}, {1}, false, 1, 20, 1000, 0, idle},
+        {"button 2 rises and costs air", {}, {2}, false, 10, -1.1f, 990, 0, jump},
+        {"button 3 shoots after the fall's step", {}, {3}, false, 1, 0.1f, 995, 1, shoot},
+        {"rising on X with unlimited air leaves the tank full", {key_code_x}, {}, true, 30, -3.1f, 1000, 0, jump},
+        {"rising on button 2 with unlimited air likewise", {}, {2}, true, 30, -3.1f, 1000, 0, jump},
+    };
+    for (const button_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell_test::forget_input();
+        player_bullets.clear();
+        player.x = 320;
+        player.y = 352;
+        player.vy = 0;
+        player.air = full_air;
+        player.state = idle;
+        player.infinite_air = c.unlimited;
+        for (int f = 0; f < c.frames; ++f) frame(c.keys, 0, c.buttons);
+        EXPECT_NEAR(player.vy, c.vy_after, 1e-5);
+        EXPECT_EQ(player.air, c.air_after);
+        EXPECT_EQ(player_bullets.size(), c.shots);
+        EXPECT_EQ(player.state, c.state_after);
+    }
 }
 
 TEST_F(PlayerMoves, ArrowsAndStickMoveAndTurnTheFigure)

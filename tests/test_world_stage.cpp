@@ -5,6 +5,8 @@
 
 #include "enemy/enemy.h"
 #include "enemy/enemy_classes.h"
+#include "item/item.h"
+#include "player/bullet.h"
 #include "player/player.h"
 #include "shell/input.h"
 #include "shell/random.h"
@@ -133,6 +135,48 @@ TEST_F(Stages, TheSpidersDefeatGivesFreeAirAndItsRemovalIsNoticed)
     EXPECT_FALSE(lair.boss_in_world());
     lair.update();
     EXPECT_FALSE(player.infinite_air) << "a removed boss is never read";
+}
+
+// The frame's shot takes the last 30 air while the player stands on the last part.
+void lose_the_last_air_on_the_last_part()
+{
+    if (current_world->parts_left == 0) {
+        current_world->items.push_back(std::make_unique<parts>(player.x, player.y, 0));
+        current_world->parts_left = 1;
+    }
+    for (const auto& thing : current_world->items) {
+        player.x = thing->x;
+        player.y = thing->y;
+    }
+    current_world->enemy_bullets.push_back(bullet{player.x, player.y, 0.0f, plant_bullet});  // 50 air
+    player.air = 30;
+}
+
+TEST_F(Stages, TheLastPartAndTheLastAirInOneFrameClearTheStage)
+{
+    // A stage asks for its parts before its air, on the frame after the world's.
+    stage s(1);
+    ASSERT_TRUE(s.loaded());
+    ASSERT_EQ(current_world->parts_left, 1);
+    lose_the_last_air_on_the_last_part();
+    EXPECT_EQ(s.update(), stage_running);
+    EXPECT_EQ(current_world->parts_left, 0);
+    EXPECT_LE(player.air, 0);
+    EXPECT_EQ(s.update(), stage_cleared);
+    EXPECT_NE(player.state, dying);
+}
+
+TEST_F(Stages, TheLastPartAndTheLastAirInOneFrameClearTheLairOnceTheSpiderIsBeaten)
+{
+    // The lair asks after the world's frame, the parts (and the spider) before the air.
+    bossStage lair;
+    ASSERT_TRUE(lair.loaded());
+    boss_defeated = true;
+    lose_the_last_air_on_the_last_part();
+    EXPECT_EQ(lair.update(), stage_cleared);
+    EXPECT_EQ(current_world->parts_left, 0);
+    EXPECT_LE(player.air, 0);
+    EXPECT_NE(player.state, dying);
 }
 
 // A killed potato that notes which world was current while it was deleted.

@@ -5,6 +5,7 @@
 
 #include "player/player.h"
 #include "test_maps.h"
+#include "world/view.h"
 #include "world/wall_pushout.h"
 #include "world/world.h"
 #include "world/world_drawing.h"
@@ -135,6 +136,39 @@ TEST(MapWindow, CoversTheCellsAroundThePlayerClippedToTheMap)
         EXPECT_LE(w.end_column, map_columns);
         EXPECT_GE(w.first_row, 0);
         EXPECT_LE(w.end_row, map_rows);
+    }
+    player = saved;
+}
+
+TEST(BackgroundScroll, CrossesTheMapByThePicturesOwnExtraSize)
+{
+    struct scroll_case {
+        const char* what;
+        float x, y;         // the player's centre
+        point2 camera;      // the camera it gives
+        screen_offset back;  // where the background lies
+    };
+    // A 30 x 20 map is 1920 x 1280 pixels: the background moves 640 of them
+    // across and 480 down over the whole map, truncated toward zero.
+    const scroll_case cases[] = {
+        {"the top-left corner", 96, 96, {0, 0}, {0, 0}},
+        {"a third of a pixel and three quarters are dropped", 333, 250, {13, 10}, {-4, -3}},
+        {"the middle", 1000, 700, {680, 460}, {-226, -172}},
+        {"the far corner", 1888, 1248, {1280, 800}, {-426, -300}},
+    };
+    const player_record saved = player;
+    map_columns = 30;
+    map_rows = 20;
+    for (const scroll_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.x = c.x;
+        player.y = c.y;
+        const point2 camera = view_origin();
+        EXPECT_FLOAT_EQ(camera.x, c.camera.x);
+        EXPECT_FLOAT_EQ(camera.y, c.camera.y);
+        const screen_offset back = background_offset(camera);
+        EXPECT_EQ(back.x, c.back.x);
+        EXPECT_EQ(back.y, c.back.y);
     }
     player = saved;
 }
