@@ -5,6 +5,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/sound_stream.h"
 #include "test_support.h"
 
 namespace {
@@ -161,4 +163,52 @@ TEST_F(KitMusicStream, EveryPlayHasItsOwnPlaceInTheFile)
             std::clamp(int(whole[2 * std::size_t(t + 1000)]) + whole[2 * std::size_t(t)], -32768, 32767);
         ASSERT_EQ(both[2 * std::size_t(t)], expected) << t;
     }
+}
+
+namespace {
+
+// Every read of a music file waits while this lives.
+struct slow_disk {
+    explicit slow_disk(std::chrono::microseconds delay) { kit::detail::set_sound_read_delay(delay); }
+    ~slow_disk() { kit::detail::set_sound_read_delay(std::chrono::microseconds(0)); }
+    slow_disk(const slow_disk&) = delete;
+    slow_disk& operator=(const slow_disk&) = delete;
+};
+
+template <class Call>
+std::chrono::microseconds time_of(Call call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+}  // namespace
+
+TEST_F(KitMusicStream, ASlowDiskHoldsUpNeitherPlayNorStopAndTheMixHearsTheSame)
+{
+    const std::vector<std::int16_t> whole = whole_decode(game_media("bgm/title.mp3"));
+    int h = LoadSoundMem(game_media("bgm/title.mp3").c_str());
+    ASSERT_GT(h, 0);
+    {
+        // Each read takes 20 ms: a call that touched the file would take at least that.
+        slow_disk disk(std::chrono::milliseconds(20));
+        std::vector<std::chrono::microseconds> calls;
+        for (int i = 0; i < 10; ++i) {
+            calls.push_back(time_of([&] { PlaySoundMem(h, DX_PLAYTYPE_LOOP); }));
+            calls.push_back(time_of([&] { StopSoundMem(h); }));
+        }
+        std::sort(calls.begin(), calls.end());
+        EXPECT_LT(calls[calls.size() / 2], std::chrono::milliseconds(1)) << "the median play or stop";
+        EXPECT_LT(calls.back(), std::chrono::milliseconds(20)) << "a play or stop waited for a read";
+    }
+    // With every read slowed by 1 ms the offline mix still hears the file sample for sample.
+    slow_disk disk(std::chrono::milliseconds(1));
+    const auto play = time_of([&] { PlaySoundMem(h, DX_PLAYTYPE_BACK); });
+    EXPECT_LT(play, std::chrono::milliseconds(20));
+    const int frames = rate / 2;
+    const std::vector<std::int16_t> heard = mix(frames, 1024);
+    ASSERT_GE(whole.size(), heard.size());
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), whole.begin())) << "the slowed play sounds different";
+    EXPECT_LT(time_of([&] { StopSoundMem(h); }), std::chrono::milliseconds(20));
 }

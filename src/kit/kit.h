@@ -127,7 +127,8 @@ bool save_screen_png(const std::string& path);
 void stop_all_sounds();
 
 // Offline mix for tests: renders `frames` stereo 16-bit frames at 44100 Hz of
-// whatever is playing into `out` (2 * frames samples), advancing playback.
+// whatever is playing into `out` (2 * frames samples), advancing playback; it
+// waits for music still being decoded, so it hears every sample.
 void mix_audio(std::int16_t* out, int frames);
 
 // The rectangle the 640 x 480 picture takes in a window (or HiDPI drawable) of

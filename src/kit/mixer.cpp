@@ -1,10 +1,16 @@
 // Mixing: each sound has as many voices as play buffers; a voice walks the
-// sound's samples (or its file, for music) and, when looping, jumps back to
-// the loop frame within the same buffer so the loop is seamless.
+// sound's samples or, for music, takes what the feeder thread decoded ahead
+// for its play, so the loop's jump back is seamless either way.
+// Under the lock only samples are added and counters moved: files are opened,
+// read, decoded and closed on the feeder thread, buffers are made and freed on
+// the game's thread, and complaints are logged by the game's thread, so a slow
+// disk never holds up the sound card or the game's own play and stop calls.
 #include "kit/mixer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "kit/kit_internal.h"
 #include "kit/sound_stream.h"
@@ -14,13 +20,36 @@ namespace {
 using kit::detail::pcm;
 using kit::detail::sound_stream;
 
+// Decoded ahead of each streamed play: 0.37 s, far more than a sound card's buffer.
+constexpr std::size_t feed_frames = 16384;
+// What the feeder decodes at a time, and the most an offline mix waits for at once.
+constexpr std::size_t feed_block = 2048;
+constexpr int offline_piece = 4096;
+
+// One play of a streamed sound: the feeder decodes its file into the ring
+// ahead of the mixer. The ring and its counters are shared under the lock;
+// the decoder and its place in the file are the feeder's alone.
+struct feed {
+    std::string file;
+    long long loop_frame = 0;
+    bool looping = false;
+    std::vector<std::int16_t> ring;      // feed_frames stereo frames
+    std::size_t written = 0, taken = 0;  // frames ever put in and taken out
+    bool finished = false;               // nothing more comes: the end, or the file failed
+    std::unique_ptr<sound_stream> stream;
+    std::size_t position = 0;  // frames from the file's start
+    std::size_t length = 0;    // the file's frames, once its end was reached
+    bool heard_since_jump = true;
+
+    std::size_t held() const { return written - taken; }
+};
+
 struct voice {
     bool playing = false;
     bool looping = false;
     std::size_t position = 0;              // frames from the sound's start
     unsigned long long started = 0;        // for finding the oldest play
-    std::unique_ptr<sound_stream> stream;  // a streamed sound's decoder while it plays
-    std::size_t length = 0;                // a streamed sound's frames, once its end was reached
+    std::shared_ptr<feed> streamed;        // a streamed sound's play
 };
 
 struct sound {
@@ -30,17 +59,23 @@ struct sound {
     std::vector<voice> voices;
 };
 
-std::mutex lock;  // the audio callback runs on SDL's audio thread
+// The table of sounds changes size only on the game's thread, which may
+// therefore read it without the lock; the voices are shared with the audio
+// callback and the feeder.
+std::mutex lock;
+std::condition_variable feeder_wanted;  // a play started or a ring has room
+std::condition_variable feed_grew;      // for the offline mix waiting on the feeder
 std::vector<sound> sounds;
 unsigned long long plays = 0;
-std::vector<std::string> complaints;
-// Decoders are closed outside the lock, so freeing them never holds up the audio thread.
-using closed_streams = std::vector<std::unique_ptr<sound_stream>>;
+bool feeder_stopping = false;
 
-void stop_voice(voice& v, closed_streams& closed)
+std::mutex complaints_lock;
+std::vector<std::string> complaints;
+
+void complain(std::string line)
 {
-    v.playing = false;
-    if (v.stream) closed.push_back(std::move(v.stream));
+    std::lock_guard<std::mutex> guard(complaints_lock);
+    complaints.push_back(std::move(line));
 }
 
 void add_samples(const std::int16_t* from, std::int32_t* to, std::size_t count)
@@ -69,50 +104,27 @@ void add_voice(voice& v, const pcm& data, long long loop_frame, std::int32_t* mi
     }
 }
 
-// The same for a streamed sound: its length is known once its end is reached,
-// which is when a loop needs it.
-void add_streamed_voice(voice& v, const sound& owner, std::int32_t* mix, int frames, closed_streams& closed)
+// Adds what the feeder has ready for a streamed voice; a play ends once its
+// feed is finished and empty. A ring run dry early is a moment of silence.
+void add_streamed_voice(voice& v, std::int32_t* mix, int frames)
 {
-    thread_local std::vector<std::int16_t> block;
-    block.resize(std::size_t(frames) * 2);
-    int done = 0;
-    bool heard_since_jump = true;
-    while (v.playing && done < frames) {
-        std::string error;
-        const int got = v.stream->read(block.data(), frames - done, error);
-        if (got < 0) {
-            complaints.push_back("sound " + owner.stream_file + " broke off while playing: " + error);
-            stop_voice(v, closed);
-            break;
-        }
-        if (got == 0) {
-            if (!v.looping) {
-                stop_voice(v, closed);
-                break;
-            }
-            // Each pass must end where the first did: otherwise the file changed under the play.
-            if (!heard_since_jump || v.position == 0 || (v.length != 0 && v.position != v.length)) {
-                complaints.push_back("sound " + owner.stream_file + " broke off while playing: it ends early");
-                stop_voice(v, closed);
-                break;
-            }
-            v.length = v.position;
-            const long long length = (long long)v.position;
-            const long long target = owner.loop_frame < length ? owner.loop_frame : 0;
-            if (!v.stream->seek(target, error)) {
-                complaints.push_back("sound " + owner.stream_file + " cannot loop: " + error);
-                stop_voice(v, closed);
-                break;
-            }
-            v.position = std::size_t(target);
-            heard_since_jump = false;
-            continue;
-        }
-        add_samples(block.data(), mix + 2 * done, std::size_t(got));
-        done += got;
-        v.position += std::size_t(got);
-        heard_since_jump = true;
-    }
+    feed& f = *v.streamed;
+    const std::size_t count = std::min(f.held(), std::size_t(frames));
+    const std::size_t start = f.taken % feed_frames;
+    const std::size_t first = std::min(count, feed_frames - start);
+    add_samples(f.ring.data() + 2 * start, mix, first);
+    add_samples(f.ring.data(), mix + 2 * first, count - first);
+    f.taken += count;
+    if (f.finished && f.held() == 0) v.playing = false;
+}
+
+void put_in_ring(feed& f, const std::int16_t* block, std::size_t count)
+{
+    const std::size_t start = f.written % feed_frames;
+    const std::size_t first = std::min(count, feed_frames - start);
+    std::copy_n(block, 2 * first, f.ring.data() + 2 * start);
+    std::copy_n(block + 2 * first, 2 * (count - first), f.ring.data());
+    f.written += count;
 }
 
 sound* sound_at(int index)
@@ -121,28 +133,173 @@ sound* sound_at(int index)
     return &sounds[std::size_t(index)];
 }
 
+// ---- the feeder thread ---------------------------------------------------------
+
+// The playing feed with the least decoded ahead that has room for a block; under the lock.
+std::shared_ptr<feed> hungriest_feed()
+{
+    std::shared_ptr<feed> chosen;
+    for (sound& s : sounds)
+        for (voice& v : s.voices) {
+            if (!v.playing || !v.streamed || v.streamed->finished) continue;
+            if (feed_frames - v.streamed->held() < feed_block) continue;
+            if (!chosen || v.streamed->held() < chosen->held()) chosen = v.streamed;
+        }
+    return chosen;
+}
+
+// Decodes up to `wanted` frames of the feed's file into `block`, jumping back
+// to the loop frame at the end of a looping play. Sets `done` when nothing
+// more will come. Runs without the lock: only the feeder touches the decoder.
+std::size_t decode_ahead(feed& f, std::int16_t* block, std::size_t wanted, bool& done)
+{
+    std::string error;
+    if (!f.stream && !(f.stream = sound_stream::open(f.file, error))) {
+        complain("cannot play sound " + f.file + ": " + error);
+        done = true;
+        return 0;
+    }
+    std::size_t got_total = 0;
+    while (got_total < wanted) {
+        const int got = f.stream->read(block + 2 * got_total, int(wanted - got_total), error);
+        if (got < 0) {
+            complain("sound " + f.file + " broke off while playing: " + error);
+            done = true;
+            break;
+        }
+        if (got == 0) {
+            if (!f.looping) {
+                done = true;
+                break;
+            }
+            // Each pass must end where the first did: otherwise the file changed under the play.
+            if (!f.heard_since_jump || f.position == 0 || (f.length != 0 && f.position != f.length)) {
+                complain("sound " + f.file + " broke off while playing: it ends early");
+                done = true;
+                break;
+            }
+            f.length = f.position;
+            const long long target = f.loop_frame < (long long)f.length ? f.loop_frame : 0;
+            if (!f.stream->seek(target, error)) {
+                complain("sound " + f.file + " cannot loop: " + error);
+                done = true;
+                break;
+            }
+            f.position = std::size_t(target);
+            f.heard_since_jump = false;
+            continue;
+        }
+        got_total += std::size_t(got);
+        f.position += std::size_t(got);
+        f.heard_since_jump = true;
+    }
+    return got_total;
+}
+
+void feed_plays()
+{
+    std::vector<std::int16_t> block(2 * feed_block);
+    for (;;) {
+        std::shared_ptr<feed> work;
+        std::size_t room = 0;
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            feeder_wanted.wait(guard, [&] { return feeder_stopping || (work = hungriest_feed()); });
+            if (feeder_stopping) return;
+            room = feed_frames - work->held();
+        }
+        bool done = false;
+        const std::size_t got = decode_ahead(*work, block.data(), std::min(room, feed_block), done);
+        if (done) work->stream.reset();  // the file is closed here, away from the lock
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            put_in_ring(*work, block.data(), got);
+            work->finished = done;
+        }
+        feed_grew.notify_all();
+    }  // a play stopped meanwhile is freed here, by its last owner
+}
+
+// Started with the first streamed play, stopped when the sounds are released.
+struct feeder_thread {
+    std::thread thread;
+    void start()
+    {
+        if (!thread.joinable()) thread = std::thread(feed_plays);
+    }
+    void stop()
+    {
+        if (!thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            feeder_stopping = true;
+        }
+        feeder_wanted.notify_all();
+        thread.join();
+        feeder_stopping = false;
+    }
+    ~feeder_thread() { stop(); }
+} feeder;  // after everything it uses, so it stops before they go
+
+// Whether every streamed play has `frames` ready or will get no more; under the lock.
+bool feeds_ready(int frames)
+{
+    for (const sound& s : sounds)
+        for (const voice& v : s.voices)
+            if (v.playing && v.streamed && !v.streamed->finished && v.streamed->held() < std::size_t(frames))
+                return false;
+    return true;
+}
+
+std::size_t voice_count()
+{
+    std::size_t count = 0;
+    for (const sound& s : sounds) count += s.voices.size();
+    return count;
+}
+
+// Plays taken off their voices, to be freed once the lock is released.
+using released_feeds = std::vector<std::shared_ptr<feed>>;
+
+void stop_voice(voice& v, released_feeds& released)
+{
+    v.playing = false;
+    if (v.streamed) released.push_back(std::move(v.streamed));
+}
+
 }  // namespace
 
 namespace kit::detail {
 
 int mixer_add_sound(int buffers)
 {
+    sound made;
+    made.voices.resize(std::size_t(std::clamp(buffers, 1, 64)));
+    std::vector<sound> old_table;
+    if (sounds.size() == sounds.capacity()) {
+        std::vector<sound> bigger;
+        bigger.reserve(2 * sounds.capacity() + 8);
+        std::lock_guard<std::mutex> guard(lock);
+        for (sound& s : sounds) bigger.push_back(std::move(s));  // moves: no allocation
+        sounds.swap(bigger);
+        old_table.swap(bigger);  // freed after the lock
+    }
     std::lock_guard<std::mutex> guard(lock);
-    sounds.emplace_back();
-    sounds.back().voices.resize(std::size_t(std::clamp(buffers, 1, 64)));
+    sounds.push_back(std::move(made));
     return int(sounds.size()) - 1;
 }
 
 void mixer_set_samples(int index, std::shared_ptr<const pcm> samples)
 {
     std::lock_guard<std::mutex> guard(lock);
-    if (sound* s = sound_at(index)) s->samples = std::move(samples);
+    if (sound* s = sound_at(index)) s->samples.swap(samples);  // the old ones are freed after the lock
 }
 
 void mixer_set_stream_file(int index, const std::string& path)
 {
+    std::string file = path;
     std::lock_guard<std::mutex> guard(lock);
-    if (sound* s = sound_at(index)) s->stream_file = path;
+    if (sound* s = sound_at(index)) s->stream_file.swap(file);
 }
 
 void mixer_set_loop_frame(int index, long long frame)
@@ -153,56 +310,55 @@ void mixer_set_loop_frame(int index, long long frame)
 
 void mixer_play(int index, bool looping)
 {
-    std::string file;
+    sound* s = sound_at(index);
+    if (!s) return;
+    // A streamed play's ring is made here; its file is opened by the feeder.
+    std::shared_ptr<feed> fresh;
+    if (!s->stream_file.empty()) {
+        fresh = std::make_shared<feed>();
+        fresh->file = s->stream_file;
+        fresh->loop_frame = s->loop_frame;
+        fresh->looping = looping;
+        fresh->ring.resize(2 * feed_frames);
+        feeder.start();
+    }
+    released_feeds released;
+    released.reserve(1);
     {
         std::lock_guard<std::mutex> guard(lock);
-        sound* s = sound_at(index);
-        if (!s) return;
-        file = s->stream_file;
-    }
-    // A streamed sound's file is opened here, away from the audio thread.
-    std::unique_ptr<sound_stream> stream;
-    if (!file.empty()) {
-        std::string error;
-        stream = sound_stream::open(file, error);
-        if (!stream) {
-            kit::log("cannot play sound " + file + ": " + error);
-            return;
-        }
-    }
-    closed_streams closed;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        sound* s = sound_at(index);
-        if (!s) return;
         auto idle = std::find_if(s->voices.begin(), s->voices.end(), [](const voice& v) { return !v.playing; });
         voice& chosen = idle != s->voices.end()
                             ? *idle
                             : *std::min_element(s->voices.begin(), s->voices.end(),
                                                 [](const voice& a, const voice& b) { return a.started < b.started; });
-        stop_voice(chosen, closed);
-        chosen = voice{true, looping, 0, ++plays, std::move(stream)};
+        stop_voice(chosen, released);
+        chosen = voice{true, looping, 0, ++plays, std::move(fresh)};
     }
+    feeder_wanted.notify_one();
 }
 
 void mixer_stop(int index)
 {
-    closed_streams closed;
+    sound* s = sound_at(index);
+    if (!s) return;
+    released_feeds released;
+    released.reserve(s->voices.size());
     std::lock_guard<std::mutex> guard(lock);
-    if (sound* s = sound_at(index))
-        for (voice& v : s->voices) stop_voice(v, closed);
+    for (voice& v : s->voices) stop_voice(v, released);
 }
 
 void mixer_stop_all()
 {
-    closed_streams closed;
+    released_feeds released;
+    released.reserve(voice_count());
     std::lock_guard<std::mutex> guard(lock);
     for (sound& s : sounds)
-        for (voice& v : s.voices) stop_voice(v, closed);
+        for (voice& v : s.voices) stop_voice(v, released);
 }
 
 void mixer_clear()
 {
+    feeder.stop();
     std::vector<sound> gone;
     std::lock_guard<std::mutex> guard(lock);
     gone.swap(sounds);
@@ -213,25 +369,38 @@ void mixer_mix(std::int16_t* out, int frames)
     if (!out || frames <= 0) return;
     thread_local std::vector<std::int32_t> mix;
     mix.assign(std::size_t(frames) * 2, 0);
-    closed_streams closed;
     {
         std::lock_guard<std::mutex> guard(lock);
         for (sound& s : sounds) {
             for (voice& v : s.voices) {
                 if (!v.playing) continue;
-                if (v.stream) add_streamed_voice(v, s, mix.data(), frames, closed);
+                if (v.streamed) add_streamed_voice(v, mix.data(), frames);
                 else if (s.samples) add_voice(v, *s.samples, s.loop_frame, mix.data(), frames);
                 else v.playing = false;
             }
         }
     }
+    feeder_wanted.notify_one();  // the rings have room again
     for (std::size_t i = 0; i < mix.size(); ++i) out[i] = std::int16_t(std::clamp(mix[i], -32768, 32767));
+}
+
+void mixer_mix_when_fed(std::int16_t* out, int frames)
+{
+    for (int done = 0; done < frames;) {
+        const int piece = std::min(offline_piece, frames - done);
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            feed_grew.wait(guard, [&] { return feeds_ready(piece); });
+        }
+        mixer_mix(out + 2 * done, piece);
+        done += piece;
+    }
 }
 
 std::vector<std::string> mixer_take_complaints()
 {
     std::vector<std::string> taken;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(complaints_lock);
     taken.swap(complaints);
     return taken;
 }
@@ -245,7 +414,7 @@ void drain_decoder_messages()
 
 namespace kit {
 
-void mix_audio(std::int16_t* out, int frames) { detail::mixer_mix(out, frames); }
+void mix_audio(std::int16_t* out, int frames) { detail::mixer_mix_when_fed(out, frames); }
 
 void stop_all_sounds() { detail::mixer_stop_all(); }
 

@@ -1,16 +1,21 @@
 // MP3 streaming through libmpg123, always asked for stereo 16-bit at the
-// mixing rate so the mixer adds its output as it comes.
+// mixing rate so the mixer adds its output as it comes. The file is read
+// through SDL (UTF-8 names on every platform) by the reader below.
 #include "kit/sound_stream.h"
 
 #include <mpg123.h>
 #include <cstdio>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "kit/kit_internal.h"
 
 namespace kit::detail {
 namespace {
+
+std::atomic<long long> read_delay_microseconds{0};
 
 void start_library()
 {
@@ -18,7 +23,23 @@ void start_library()
     std::call_once(ready, [] { mpg123_init(); });
 }
 
+mpg123_ssize_t read_file(void* file, void* buffer, std::size_t bytes)
+{
+    if (const long long delay = read_delay_microseconds.load(std::memory_order_relaxed); delay > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+    return mpg123_ssize_t(SDL_RWread(static_cast<SDL_RWops*>(file), buffer, 1, bytes));
+}
+
+off_t seek_file(void* file, off_t offset, int whence)
+{
+    // SEEK_SET, SEEK_CUR and SEEK_END are SDL's RW_SEEK_* by value.
+    const Sint64 reached = SDL_RWseek(static_cast<SDL_RWops*>(file), Sint64(offset), whence);
+    return reached < 0 ? off_t(-1) : off_t(reached);
+}
+
 }  // namespace
+
+void set_sound_read_delay(std::chrono::microseconds delay) { read_delay_microseconds = delay.count(); }
 
 std::unique_ptr<sound_stream> sound_stream::open(const std::string& path, std::string& error)
 {
@@ -29,14 +50,21 @@ std::unique_ptr<sound_stream> sound_stream::open(const std::string& path, std::s
         error = mpg123_plain_strerror(status);
         return nullptr;
     }
-    std::unique_ptr<sound_stream> stream(new sound_stream(handle));
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        mpg123_delete(handle);
+        error = "the file cannot be opened";
+        return nullptr;
+    }
+    std::unique_ptr<sound_stream> stream(new sound_stream(handle, file));
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
     // Any file's rate and channels come out as the mixer's: libmpg123 resamples and doubles mono.
     mpg123_format_none(handle);
     mpg123_format(handle, mix_rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
     long rate = 0;
     int channels = 0, encoding = 0;
-    if (mpg123_open(handle, path.c_str()) != MPG123_OK ||
+    if (mpg123_replace_reader_handle(handle, read_file, seek_file, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle, file) != MPG123_OK ||
         mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK) {
         error = mpg123_strerror(handle);
         return nullptr;
@@ -52,6 +80,7 @@ sound_stream::~sound_stream()
 {
     mpg123_close(handle_);
     mpg123_delete(handle_);
+    SDL_RWclose(file_);
 }
 
 int sound_stream::read(std::int16_t* out, int frames, std::string& error)

@@ -1,12 +1,15 @@
 // MP3 files read as they play: only a decoder's worth of memory per play, and
-// a jump back to any frame for loops.
+// a jump back to any frame for loops. Only the mixer's feeder thread reads
+// them while they play (see mixer.cpp), so a slow disk never holds up the sound.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 struct mpg123_handle_struct;
+struct SDL_RWops;
 
 namespace kit::detail {
 
@@ -27,11 +30,16 @@ public:
     bool seek(long long frame, std::string& error);
 
 private:
-    explicit sound_stream(mpg123_handle_struct* handle) : handle_(handle) {}
+    sound_stream(mpg123_handle_struct* handle, SDL_RWops* file) : handle_(handle), file_(file) {}
     mpg123_handle_struct* handle_;
+    SDL_RWops* file_;
 };
 
 // Whether the file can be streamed: it opens and its first frames decode.
 bool check_sound_stream(const std::string& path, std::string& error);
+
+// For tests: every read of a streamed file first waits this long, as a slow
+// disk or a virus scanner would make it.
+void set_sound_read_delay(std::chrono::microseconds delay);
 
 }  // namespace kit::detail

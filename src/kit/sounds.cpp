@@ -21,7 +21,8 @@ int index_of(int handle)
 }
 
 // Effects (WAV) are held decoded; music (MP3) is only checked here and read
-// from its file while it plays, so no track takes memory while it is silent.
+// from its file while it plays (by the mixer's feeder thread), so no track
+// takes memory while it is silent.
 bool load_samples(int sound, const std::string& path)
 {
     std::string error;
