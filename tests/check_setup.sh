@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# scripts/setup.sh asks before it installs: with everything found it never
+# calls apt-get; with a library missing it installs just that package; on a
+# system without apt it names what is missing and still succeeds, so make goes
+# on to CMake. apt-get, sudo and dpkg-query are stand-ins that write down how
+# they were called.
+# Usage: check_setup.sh SOURCE_DIR WORK_DIR
+set -uo pipefail
+source_dir=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/fake" "$work/no-apt"
+calls=$work/calls.log
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+for tool in apt-get sudo dpkg-query; do
+    printf '#!/bin/sh\necho "%s $*" >> "%s"\n' "$tool" "$calls" > "$work/fake/$tool"
+    chmod +x "$work/fake/$tool"
+done
+printf '#!/bin/sh\necho "sudo $*" >> "%s"\nexec "$@"\n' "$calls" > "$work/fake/sudo"
+# dpkg-query: nothing is installed as far as it knows.
+printf '#!/bin/sh\necho "dpkg-query $*" >> "%s"\nexit 1\n' "$calls" > "$work/fake/dpkg-query"
+
+# A PATH with the commands the play set is looked for with, and no apt-get.
+for name in bash c++ make cmake pkg-config fc-match fc-list id; do
+    real=$(command -v "$name") && ln -s "$real" "$work/no-apt/$name"
+done
+
+setup() { bash "$source_dir/scripts/setup.sh" play > "$work/out.txt" 2>&1; }
+
+# 1. Everything found: nothing is asked of apt-get or sudo.
+: > "$calls"
+PATH=$work/fake:$PATH setup || fail "with everything found the setup failed: $(cat "$work/out.txt")"
+grep -q "apt-get\|sudo" "$calls" && fail "with everything found apt-get or sudo was called: $(cat "$calls")"
+
+# 2. The libraries out of pkg-config's sight: their packages, and only theirs, are installed.
+: > "$calls"
+PKG_CONFIG_LIBDIR=$work/empty PATH=$work/fake:$PATH setup || fail "the install step failed: $(cat "$work/out.txt")"
+grep -q "^apt-get install .*libsdl2-dev" "$calls" || fail "libsdl2-dev was not installed: $(cat "$calls")"
+grep -q "^apt-get install .* cmake" "$calls" && fail "cmake was installed although found: $(cat "$calls")"
+
+# 3. No apt: what is missing is named, and the setup succeeds so CMake runs next.
+: > "$calls"
+PKG_CONFIG_LIBDIR=$work/empty PATH=$work/no-apt setup || fail "without apt the setup failed: $(cat "$work/out.txt")"
+grep -q "sdl2 (libsdl2-dev)" "$work/out.txt" || fail "without apt the missing SDL was not named: $(cat "$work/out.txt")"
+[[ -s $calls ]] && fail "without apt something was still called: $(cat "$calls")"
+
+((failures == 0)) && echo "setup: installs nothing when all is found, only what is missing with apt, and names it without"
+exit $((failures > 0))
