@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/text.h"
+#include "services/text.h"
 #include "test_shell_frames.h"
 
 using namespace shell_test;
