@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "kit/folders.h"
+#include "kit/platform/folders.h"
 #include "shell/data_folder.h"
 #include "shell/game.h"
 
