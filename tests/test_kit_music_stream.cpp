@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/sound_stream.h"
+#include "kit/sound/sound_stream.h"
 #include "test_support.h"
 
 namespace {

@@ -5,15 +5,16 @@
 // read, decoded and closed on the feeder thread, buffers are made and freed on
 // the game's thread, and complaints are logged by the game's thread, so a slow
 // disk never holds up the sound card or the game's own play and stop calls.
-#include "kit/mixer.h"
+#include "kit/sound/mixer.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "kit/kit_internal.h"
-#include "kit/sound_stream.h"
+#include "kit/sound/sound_stream.h"
 
 namespace {
 
@@ -196,36 +197,62 @@ std::size_t decode_ahead(feed& f, std::int16_t* block, std::size_t wanted, bool&
     return got_total;
 }
 
+// Decodes one block for the hungriest play; false when none needs one.
+bool feed_one_block(std::vector<std::int16_t>& block)
+{
+    std::shared_ptr<feed> work;
+    std::size_t room = 0;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        work = hungriest_feed();
+        if (!work) return false;
+        room = feed_frames - work->held();
+    }
+    bool done = false;
+    const std::size_t got = decode_ahead(*work, block.data(), std::min(room, feed_block), done);
+    if (done) work->stream.reset();  // the file is closed here, away from the lock
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        put_in_ring(*work, block.data(), got);
+        work->finished = done;
+    }
+    feed_grew.notify_all();
+    return true;
+}  // a play stopped meanwhile is freed here, by its last owner
+
 void feed_plays()
 {
     std::vector<std::int16_t> block(2 * feed_block);
     for (;;) {
-        std::shared_ptr<feed> work;
-        std::size_t room = 0;
         {
             std::unique_lock<std::mutex> guard(lock);
-            feeder_wanted.wait(guard, [&] { return feeder_stopping || (work = hungriest_feed()); });
+            feeder_wanted.wait(guard, [] { return feeder_stopping || hungriest_feed(); });
             if (feeder_stopping) return;
-            room = feed_frames - work->held();
         }
-        bool done = false;
-        const std::size_t got = decode_ahead(*work, block.data(), std::min(room, feed_block), done);
-        if (done) work->stream.reset();  // the file is closed here, away from the lock
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            put_in_ring(*work, block.data(), got);
-            work->finished = done;
-        }
-        feed_grew.notify_all();
-    }  // a play stopped meanwhile is freed here, by its last owner
+        feed_one_block(block);
+    }
 }
 
 // Started with the first streamed play, stopped when the sounds are released.
+// Where no thread can be started, the game's thread feeds the plays each frame.
 struct feeder_thread {
     std::thread thread;
+    bool on_game_thread = false;
     void start()
     {
-        if (!thread.joinable()) thread = std::thread(feed_plays);
+        if (thread.joinable() || on_game_thread) return;
+        try {
+            thread = std::thread(feed_plays);
+        } catch (const std::system_error&) {
+            on_game_thread = true;
+        }
+    }
+    void feed_here()
+    {
+        if (!on_game_thread) return;
+        thread_local std::vector<std::int16_t> block(2 * feed_block);
+        while (feed_one_block(block)) {
+        }
     }
     void stop()
     {
@@ -388,6 +415,7 @@ void mixer_mix_when_fed(std::int16_t* out, int frames)
 {
     for (int done = 0; done < frames;) {
         const int piece = std::min(offline_piece, frames - done);
+        feeder.feed_here();
         {
             std::unique_lock<std::mutex> guard(lock);
             feed_grew.wait(guard, [&] { return feeds_ready(piece); });
@@ -407,6 +435,7 @@ std::vector<std::string> mixer_take_complaints()
 
 void drain_decoder_messages()
 {
+    feeder.feed_here();
     for (const std::string& line : mixer_take_complaints()) kit::log(line);
 }
 
