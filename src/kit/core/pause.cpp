@@ -3,7 +3,7 @@
 // and either goes on (Esc, Start) or ends the program as closing the window
 // does (Q, Back). The game is not stepped meanwhile, and the key that resumes
 // never reaches it.
-#include "kit/pause.h"
+#include "kit/core/pause.h"
 #include "kit/kit_internal.h"
 #include "kit/pause_painter.h"
 
