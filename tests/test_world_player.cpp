@@ -122,7 +122,7 @@ TEST_F(PlayerMoves, PadButtonsDiveRiseAndShootAndUnlimitedAirKeepsTheTankFull)
         float vy_after;
         int air_after;
         std::size_t shots;
-        int state_after;
+        player_state state_after;
     };
     // The pad's buttons by the kit's numbering: 1 dives, 2 rises, 3 shoots.
     const button_case cases[] = {

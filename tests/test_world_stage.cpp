@@ -163,7 +163,7 @@ TEST_F(Stages, TheLastPartAndTheLastAirInOneFrameClearTheStage)
     EXPECT_EQ(current_world->parts_left, 0);
     EXPECT_LE(player.air, 0);
     EXPECT_EQ(s.update(), stage_cleared);
-    EXPECT_NE(player.state, dying);
+    EXPECT_NE(player.state, player_state::dying);
 }
 
 TEST_F(Stages, TheLastPartAndTheLastAirInOneFrameClearTheLairOnceTheSpiderIsBeaten)
@@ -176,7 +176,7 @@ TEST_F(Stages, TheLastPartAndTheLastAirInOneFrameClearTheLairOnceTheSpiderIsBeat
     EXPECT_EQ(lair.update(), stage_cleared);
     EXPECT_EQ(current_world->parts_left, 0);
     EXPECT_LE(player.air, 0);
-    EXPECT_NE(player.state, dying);
+    EXPECT_NE(player.state, player_state::dying);
 }
 
 // A killed potato that notes which world was current while it was deleted.
