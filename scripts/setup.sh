@@ -5,6 +5,9 @@
 #   bash scripts/setup.sh windows  cross-building for Windows and testing under Wine
 #                                  (make windows, make test-windows; the native set
 #                                  comes with make's own build step)
+#   bash scripts/setup.sh release  the play set, and making and checking the Debian
+#                                  package and the Windows exe's resources (make deb,
+#                                  make release, make test-release)
 set -euo pipefail
 
 play_packages=(
@@ -28,17 +31,26 @@ test_packages=(
 # mingw-w64 and what building the Windows libraries from Debian's sources
 # takes; Wine with an X server, key presses and captures for the tests.
 windows_packages=(
-  mingw-w64 nasm ninja-build cmake dpkg-dev
+  mingw-w64 nasm ninja-build cmake dpkg-dev icoutils
   wine wine64 zip unzip
   xvfb xdotool x11-apps imagemagick openbox
   fonts-ipafont-gothic
+)
+
+# CPack's DEB generator with dpkg-shlibdeps (which needs file), the package's
+# checks, and the icon and resource tools for the Windows exe.
+release_packages=(
+  dpkg-dev file lintian
+  desktop-file-utils appstream
+  icoutils unzip
 )
 
 case "${1:-play}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 [play|test|windows]" >&2; exit 2 ;;
+  release) packages=("${play_packages[@]}" "${release_packages[@]}") ;;
+  *) echo "usage: $0 [play|test|windows|release]" >&2; exit 2 ;;
 esac
 
 missing=()
