@@ -88,11 +88,13 @@ windows: build windows-setup
 test-windows: windows
 	bash tests/windows/run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(BUILD)/game
 
-# Its own build: Debian's layout (/usr/games, /usr/share/games/torlune), no tests.
+# Its own build in Debian's layout (/usr/games, /usr/share/games/torlune): the
+# programs and the media only, no tests and no other tools.
 deb: setup-release
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-		-DTORLUNE_GAMES_LAYOUT=ON -DTORLUNE_DEBIAN_PACKAGE=ON -DBUILD_TESTING=OFF
-	cmake --build $(DEB_BUILD) -j $(JOBS)
+		-DTORLUNE_GAMES_LAYOUT=ON -DTORLUNE_DEBIAN_PACKAGE=ON -DBUILD_TESTING=OFF \
+		-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target game_files
 	cd $(DEB_BUILD) && cpack -G DEB
 	@ls -l $(DEB_BUILD)/torlune_$(VERSION)_amd64.deb
 
