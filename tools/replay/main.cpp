@@ -10,12 +10,12 @@
 
 #include "kit/console.h"
 #include "kit/kit.h"
+#include "program/data_folder.h"
+#include "program/game.h"
 #include "replay/input_recorder.h"
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
-#include "shell/data_folder.h"
-#include "shell/game.h"
-#include "shell/random.h"
+#include "services/random.h"
 
 namespace {
 

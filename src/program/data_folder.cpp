@@ -1,4 +1,4 @@
-#include "shell/data_folder.h"
+#include "program/data_folder.h"
 
 #include <cstdio>
 #include <system_error>

@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "kit/console.h"
-#include "shell/data_folder.h"
-#include "shell/game.h"
+#include "program/data_folder.h"
+#include "program/game.h"
 
 int main(int argc, char** argv)
 {
