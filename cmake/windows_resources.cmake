@@ -5,7 +5,8 @@ find_program(ICOTOOL icotool REQUIRED)  # Debian's icoutils
 set(resource_dir ${CMAKE_BINARY_DIR}/resources)
 file(MAKE_DIRECTORY ${resource_dir})
 
-# 16 to 128 pixels as bitmaps, 256 as PNG inside the .ico, as Windows keeps them.
+# 16 to 128 pixels as 32-bit bitmaps (with their alpha; icotool would pick
+# 16 colours and a 1-bit mask for art this sparse), 256 as PNG inside the .ico.
 set(TORLUNE_ICO ${resource_dir}/torlune.ico)
 set(icon_art ${TORLUNE_MEDIA_DIR}/icons/hicolor)
 set(icon_args)
@@ -20,7 +21,7 @@ foreach(size 16 32 48 64 128 256)
   endif()
 endforeach()
 add_custom_command(OUTPUT ${TORLUNE_ICO}
-                   COMMAND ${ICOTOOL} -c -o ${TORLUNE_ICO} ${icon_args}
+                   COMMAND ${ICOTOOL} -c -b 32 -o ${TORLUNE_ICO} ${icon_args}
                    DEPENDS ${icon_files} COMMENT "The exe's icon from the generated icon art" VERBATIM)
 
 string(REPLACE "." "," TORLUNE_VERSION_COMMAS "${PROJECT_VERSION}.0")
