@@ -42,7 +42,7 @@ function(debian_licence_text file out_var)
 endfunction()
 debian_licence_text(${CMAKE_SOURCE_DIR}/LICENSE mit_text)
 file(READ ${TORLUNE_FONT_COPYRIGHT} font_copyright)
-string(REGEX MATCH "\nLicense: IPA-1\n [^\n]*\n.*" ipa_text "${font_copyright}")
+string(REGEX MATCH "\nLicense: IPA-1\n( [^\n]*\n)+" ipa_text "${font_copyright}")
 if(NOT ipa_text)
   message(FATAL_ERROR "${TORLUNE_FONT_COPYRIGHT} holds no IPA-1 licence text")
 endif()
@@ -50,13 +50,16 @@ string(STRIP "${ipa_text}" ipa_text)
 file(WRITE ${deb_files}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: TORLUNE
-Comment: The pictures of the game (usr/share/games/torlune/fonts.jpg and the
- texts in media/) show glyphs of IPAGothic, drawn from the font of the
- package fonts-ipafont-gothic, under the IPA Font License below.
 
 Files: *
 Copyright: 2026 The TORLUNE developers
 License: Expat
+
+Files: usr/share/games/torlune/fonts.jpg
+Copyright: 2020-2021 Japanese Character Information Technology Promotion Council (CITPC)
+License: IPA-1
+Comment: The game's glyph sheet, drawn from IPAGothic (package fonts-ipafont-gothic),
+ whose glyphs also make the texts in the pictures of media/.
 
 License: Expat
 ${mit_text}
@@ -73,7 +76,7 @@ if(entry STREQUAL "")
 endif()
 string(REGEX REPLACE "\n- " "\n  * " items "\n${entry}")
 string(REGEX REPLACE "\n([^ \n*][^\n]*)" "\n  * \\1" items "${items}")  # paragraphs and headings
-string(REGEX REPLACE "\n  \\* ### ([^\n]*)" "\n  [ \\1 ]" items "${items}")
+string(REGEX REPLACE "\n  \\* ###[^\n]*" "" items "${items}")  # "Added" and the like
 string(REGEX REPLACE "\n  ([^ *\\[][^\n]*)" "\n    \\1" items "${items}")  # wrapped lines of an item
 string(REGEX REPLACE "\n\n+" "\n" items "${items}")
 string(REGEX REPLACE "`" "" items "${items}")
