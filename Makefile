@@ -11,6 +11,7 @@
 #   make test-windows  the replays, the window and the zip under Wine
 # and for a release, every artefact named with the version in CMakeLists.txt:
 #   make deb           build-deb/torlune_<version>_amd64.deb (CPack's DEB generator)
+#                      from the build folder
 #   make release       the package, the Windows zip (and the browser zip where
 #                      `make web` exists) in build-release, with SHA256SUMS and
 #                      RELEASE-NOTES.md (this version's entry of CHANGELOG.md)
@@ -88,14 +89,10 @@ windows: build windows-setup
 test-windows: windows
 	bash tests/windows/run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(BUILD)/game
 
-# Its own build in Debian's layout (/usr/games, /usr/share/games/torlune): the
-# programs and the media only, no tests and no other tools.
-deb: setup-release
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-		-DTORLUNE_GAMES_LAYOUT=ON -DTORLUNE_DEBIAN_PACKAGE=ON -DBUILD_TESTING=OFF \
-		-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-	cmake --build $(DEB_BUILD) -j $(JOBS) --target game_files
-	cd $(DEB_BUILD) && cpack -G DEB
+# The tested build's programs and media in Debian's layout (/usr/games,
+# /usr/share/games/torlune): CPack installs its "Debian" configuration.
+deb: build setup-release
+	cd $(BUILD) && cpack -G DEB -C Debian -B $(CURDIR)/$(DEB_BUILD)
 	@ls -l $(DEB_BUILD)/torlune_$(VERSION)_amd64.deb
 
 # Stops before building anything when CHANGELOG.md has no entry for the version.

@@ -1,6 +1,7 @@
-# The Debian package (make deb): CPack's DEB generator over the install rules,
-# with Debian's layout for games (TORLUNE_GAMES_LAYOUT), manual pages, the
-# copyright file and a changelog. Dependencies come from dpkg-shlibdeps.
+# The Debian package (make deb): CPack's DEB generator over the install rules
+# of the Debian layout (cpack -C Debian), with manual pages (installed in both
+# layouts), the copyright file and a changelog. Dependencies come from
+# dpkg-shlibdeps.
 include(${CMAKE_CURRENT_LIST_DIR}/changelog.cmake)
 set(deb_files ${CMAKE_BINARY_DIR}/debian-files)
 file(MAKE_DIRECTORY ${deb_files})
@@ -11,12 +12,12 @@ set(TORLUNE_FONT_COPYRIGHT /usr/share/doc/fonts-ipafont-gothic/copyright CACHE F
     "The copyright file of fonts-ipafont-gothic, holding the IPA Font License")
 
 # gzip -n: no name or time stamp inside, so the same input gives the same bytes.
-function(install_gzipped source name destination)
+function(install_gzipped source name destination)  # ARGN: install() options
   execute_process(COMMAND ${GZIP} -9n -c ${source} OUTPUT_FILE ${deb_files}/${name}.gz RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "cannot compress ${source}")
   endif()
-  install(FILES ${deb_files}/${name}.gz DESTINATION ${destination})
+  install(FILES ${deb_files}/${name}.gz DESTINATION ${destination} ${ARGN})
 endfunction()
 
 set(TORLUNE_VERSION ${PROJECT_VERSION})
@@ -65,7 +66,7 @@ License: Expat
 ${mit_text}
 ${ipa_text}
 ")
-install(FILES ${deb_files}/copyright DESTINATION ${doc_dir})
+install(FILES ${deb_files}/copyright DESTINATION ${doc_dir} CONFIGURATIONS Debian)
 
 # A Debian changelog for this version, its lines taken from CHANGELOG.md.
 changelog_entry(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION} entry entry_date)
@@ -87,7 +88,7 @@ ${items}
 
  -- ${TORLUNE_PACKAGE_MAINTAINER}  ${rfc_date}
 ")
-install_gzipped(${deb_files}/changelog changelog ${doc_dir})
+install_gzipped(${deb_files}/changelog changelog ${doc_dir} CONFIGURATIONS Debian)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME torlune)
