@@ -33,14 +33,23 @@ fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml"
 fi
-# The installed game finds its media from any working folder, and quits cleanly on Ctrl+C.
-if [[ -f $build/game/fonts.jpg ]]; then
-  status=0
-  log=$(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        timeout --preserve-status -s INT 3 "$prefix/bin/torlune" 2>&1) || status=$?
-  [[ $status -eq 0 ]] || fail "installed game exited with $status: $log"
-  if grep -q "cannot" <<<"$log"; then fail "installed game missed files: $log"; fi
-fi
+# The installed game finds its media from any working folder, and quits cleanly
+# on Ctrl+C, pressed once it has started (before, or twice, it would end killed).
+starts_and_stops() {
+  local game=$1 pid status=0 log=$prefix/game.log
+  (cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game") > "$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 600); do
+    grep -q "sound device\|runs silent" "$log" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -INT "$pid" 2>/dev/null
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || fail "$game exited with $status: $(cat "$log")"
+  if grep -q "cannot" "$log"; then fail "$game missed files: $(cat "$log")"; fi
+}
+if [[ -f $build/game/fonts.jpg ]]; then starts_and_stops "$prefix/bin/torlune"; fi
 
 # Debian's layout from the same build (what make deb packs): games/ and share/games/torlune.
 debian=$prefix/debian
@@ -51,11 +60,5 @@ cmake --install "$build" --config Debian --prefix "$debian" >/dev/null
 for doc in copyright changelog.gz; do
   [[ -f $debian/share/doc/torlune/$doc ]] || fail "share/doc/torlune/$doc missing"
 done
-if [[ -f $build/game/fonts.jpg ]]; then
-  status=0
-  log=$(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        timeout --preserve-status -s INT 3 "$debian/games/torlune" 2>&1) || status=$?
-  [[ $status -eq 0 ]] || fail "the game in games/ exited with $status: $log"
-  if grep -q "cannot" <<<"$log"; then fail "the game in games/ missed files: $log"; fi
-fi
+if [[ -f $build/game/fonts.jpg ]]; then starts_and_stops "$debian/games/torlune"; fi
 echo "installed tree OK"

@@ -66,12 +66,21 @@ for replay in stage1_clear; do
 done
 
 # ---- the installed game starts from any folder and finds every file --------
+# Ctrl+C once it has started: a signal before the game set its handler, or a
+# second one (timeout also signals the process group), would end it as killed.
+(cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$work" /usr/games/torlune) > "$work/game.log" 2>&1 &
+game=$!
+for _ in $(seq 1 600); do
+    grep -q "sound device\|runs silent" "$work/game.log" && break
+    kill -0 "$game" 2> /dev/null || break
+    sleep 0.1
+done
+kill -INT "$game" 2> /dev/null
 status=0
-log=$(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$work" \
-      timeout --preserve-status -s INT 3 /usr/games/torlune 2>&1) || status=$?
-((status == 0)) || fail "the installed game ended with $status: $log"
-if grep -q "cannot" <<< "$log"; then fail "the installed game missed files: $log"; fi
-say "the installed game started from / and found its media, fonts and icon"
+wait "$game" || status=$?
+((status == 0)) || fail "the installed game ended with $status: $(cat "$work/game.log")"
+if grep -q "cannot" "$work/game.log"; then fail "the installed game missed files: $(cat "$work/game.log")"; fi
+say "the installed game started from / and found its media, fonts and icon; Ctrl+C ended it with 0"
 
 # ---- desktop metadata, validated where it was installed --------------------
 desktop-file-validate /usr/share/applications/net.torlune.Torlune.desktop ||
@@ -85,8 +94,9 @@ say "desktop-file-validate and appstreamcli validate pass"
 left=()
 while IFS= read -r path; do
     if [[ -d $path && ! -L $path ]]; then
-        # A folder may stay while it holds other packages' files, never empty.
-        [[ -z $(ls -A "$path") ]] && left+=("$path (empty folder)")
+        # A folder may stay while it holds files or belongs to another package too
+        # (base-files owns /usr/games), never empty and ours alone.
+        [[ -z $(ls -A "$path") ]] && ! dpkg -S "$path" > /dev/null 2>&1 && left+=("$path (empty folder)")
     elif [[ -e $path || -L $path ]]; then
         left+=("$path")
     fi
