@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "kit/folders.h"
+#include "kit/platform/folders.h"
 
 std::filesystem::path choose_data_folder(const std::filesystem::path& executable_folder,
                                          const std::filesystem::path& working_folder, const path_exists& exists)

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "kit/console.h"
+#include "kit/platform/console.h"
 #include "program/data_folder.h"
 #include "program/game.h"
 

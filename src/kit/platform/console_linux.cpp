@@ -1,0 +1,10 @@
+// Linux streams already write "\n" as it is.
+#include "kit/platform/console.h"
+
+namespace kit {
+
+void write_plain_lines(std::FILE*) {}
+
+void reach_parent_console() {}
+
+}  // namespace kit
