@@ -9,9 +9,23 @@
 # and for Windows, cross-built with mingw-w64 and tested under Wine:
 #   make windows       build-windows/torlune-<version>-windows-x64.zip
 #   make test-windows  the replays, the window and the zip under Wine
+# and for a release, every artefact named with the version in CMakeLists.txt:
+#   make deb           build-deb/torlune_<version>_amd64.deb (CPack's DEB generator)
+#                      from the build folder
+#   make release       the package, the Windows zip (and the browser zip where
+#                      `make web` exists) in build-release, with SHA256SUMS and
+#                      RELEASE-NOTES.md (this version's entry of CHANGELOG.md)
+#   make test-release  makes the release, then checks it: checksums, lintian,
+#                      installing, playing and purging the package (this machine's
+#                      /usr: meant for CI), the exe's icon, version and manifest
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
+DEB_BUILD ?= build-deb
+RELEASE_DIR ?= build-release
+VERSION := $(shell grep -o '^project.torlune VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+# The browser build joins the release once this Makefile has a `web` target.
+WEB_TARGET := $(shell grep -q '^web:' Makefile && echo web)
 JOBS ?= $(shell nproc)
 
 # Any report fails: UB stops the program, leaks fail its exit (the system
@@ -20,7 +34,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test configure configure-test build build-test run test check sanitize windows-setup windows test-windows clean
+.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check sanitize windows-setup windows test-windows deb release release-notes test-release clean
 
 all: build
 
@@ -29,6 +43,9 @@ setup:
 
 setup-test:
 	bash scripts/setup.sh test
+
+setup-release:
+	bash scripts/setup.sh release
 
 configure: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -72,5 +89,30 @@ windows: build windows-setup
 test-windows: windows
 	bash tests/windows/run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(BUILD)/game $(CURDIR)/$(BUILD)/tests/replays.list
 
+# The tested build's programs and media in Debian's layout (/usr/games,
+# /usr/share/games/torlune): CPack installs its "Debian" configuration.
+deb: build setup-release
+	cd $(BUILD) && cpack -G DEB -C Debian -B $(CURDIR)/$(DEB_BUILD)
+	@ls -l $(DEB_BUILD)/torlune_$(VERSION)_amd64.deb
+
+# Stops before building anything when CHANGELOG.md has no entry for the version.
+release-notes:
+	@mkdir -p $(RELEASE_DIR)
+	cmake -DCHANGELOG=CHANGELOG.md -DVERSION=$(VERSION) -DOUTPUT=$(CURDIR)/$(RELEASE_DIR)/RELEASE-NOTES.md \
+		-P cmake/release_notes.cmake
+
+release: release-notes
+	$(MAKE) deb
+	$(MAKE) windows
+	$(if $(WEB_TARGET),$(MAKE) web)
+	cd $(RELEASE_DIR) && find . -maxdepth 1 -type f ! -name RELEASE-NOTES.md -delete
+	cp $(DEB_BUILD)/torlune_$(VERSION)_amd64.deb $(WINDOWS_BUILD)/torlune-$(VERSION)-windows-x64.zip \
+		$(if $(WEB_TARGET),build-web/torlune-$(VERSION)-web.zip) $(RELEASE_DIR)/
+	cd $(RELEASE_DIR) && sha256sum *.deb *.zip RELEASE-NOTES.md > SHA256SUMS
+	@cd $(RELEASE_DIR) && ls -l && cat SHA256SUMS
+
+test-release: release
+	bash tests/release/run.sh $(RELEASE_DIR) $(VERSION)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD) $(RELEASE_DIR)

@@ -5,6 +5,9 @@
 #   bash scripts/setup.sh windows  cross-building for Windows and testing under Wine
 #                                  (make windows, make test-windows; the native set
 #                                  comes with make's own build step)
+#   bash scripts/setup.sh release  the play set, and making and checking the Debian
+#                                  package and the Windows exe's resources (make deb,
+#                                  make release, make test-release)
 # Each need is looked for first (pkg-config, the command, the header, the font),
 # so nothing is installed, and no password asked for, when everything is found.
 # Without apt it lists what is missing and leaves the rest to CMake, whose
@@ -65,13 +68,27 @@ windows_needs=(
   "imagemagick command convert"
   "openbox command openbox"
   "fonts-ipafont-gothic file /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
+  "icoutils command wrestool"
+)
+
+# CPack's DEB generator with dpkg-shlibdeps (which needs file), the package's
+# checks, and the icon and resource tools for the Windows exe.
+release_needs=(
+  "dpkg-dev command dpkg-shlibdeps"
+  "file command file"
+  "lintian command lintian"
+  "desktop-file-utils command desktop-file-validate"
+  "appstream command appstreamcli"
+  "icoutils command wrestool"
+  "unzip command unzip"
 )
 
 case "${1:-play}" in
   play) needs=("${play_needs[@]}") ;;
   test) needs=("${play_needs[@]}" "${test_needs[@]}") ;;
   windows) needs=("${windows_needs[@]}") ;;
-  *) echo "usage: $0 [play|test|windows]" >&2; exit 2 ;;
+  release) needs=("${play_needs[@]}" "${release_needs[@]}") ;;
+  *) echo "usage: $0 [play|test|windows|release]" >&2; exit 2 ;;
 esac
 
 found() {

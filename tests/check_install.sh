@@ -10,6 +10,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
 app=net.torlune.Torlune
 [[ -x $prefix/bin/torlune ]] || fail "bin/torlune missing"
+[[ -x $prefix/bin/torlune-replay ]] || fail "bin/torlune-replay missing"
+[[ -f $prefix/share/man/man6/torlune.6.gz ]] || fail "the manual page torlune.6 missing"
 [[ -f $prefix/share/applications/$app.desktop ]] || fail "desktop file missing"
 [[ -f $prefix/share/metainfo/$app.metainfo.xml ]] || fail "metainfo missing"
 for n in 1 2 3; do
@@ -31,12 +33,32 @@ fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml"
 fi
-# The installed game finds its media from any working folder, and quits cleanly on Ctrl+C.
-if [[ -f $build/game/fonts.jpg ]]; then
-  status=0
-  log=$(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-        timeout --preserve-status -s INT 3 "$prefix/bin/torlune" 2>&1) || status=$?
-  [[ $status -eq 0 ]] || fail "installed game exited with $status: $log"
-  if grep -q "cannot" <<<"$log"; then fail "installed game missed files: $log"; fi
-fi
+# The installed game finds its media from any working folder, and quits cleanly
+# on Ctrl+C, pressed once it has started (before, or twice, it would end killed).
+starts_and_stops() {
+  local game=$1 pid status=0 log=$prefix/game.log
+  (cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game") > "$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 1 600); do
+    grep -q "sound device\|runs silent" "$log" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -INT "$pid" 2>/dev/null
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || fail "$game exited with $status: $(cat "$log")"
+  if grep -q "cannot" "$log"; then fail "$game missed files: $(cat "$log")"; fi
+}
+if [[ -f $build/game/fonts.jpg ]]; then starts_and_stops "$prefix/bin/torlune"; fi
+
+# Debian's layout from the same build (what make deb packs): games/ and share/games/torlune.
+debian=$prefix/debian
+cmake --install "$build" --config Debian --prefix "$debian" >/dev/null
+[[ -x $debian/games/torlune && -x $debian/games/torlune-replay ]] || fail "games/torlune or games/torlune-replay missing"
+[[ ! -e $debian/bin ]] || fail "the Debian layout has a bin/"
+[[ -f $debian/share/games/torlune/media/stage/stage1.csv ]] || fail "share/games/torlune/media missing"
+for doc in copyright changelog.gz; do
+  [[ -f $debian/share/doc/torlune/$doc ]] || fail "share/doc/torlune/$doc missing"
+done
+if [[ -f $build/game/fonts.jpg ]]; then starts_and_stops "$debian/games/torlune"; fi
 echo "installed tree OK"

@@ -87,8 +87,47 @@ TEST(KitWindow, StartsAtTwiceTheGameWhereTheDesktopHasRoom)
         {1279, 1200, {640, 480}},  {1366, 728, {640, 480}},   {1024, 768, {640, 480}},   {0, 0, {640, 480}},
     };
     for (const size_case& c : cases)
-        EXPECT_EQ(kit::starting_window_size(c.usable_w, c.usable_h), c.first)
+        EXPECT_EQ(kit::starting_window_size(kit::desktop_room{c.usable_w, c.usable_h}), c.first)
             << "desktop " << c.usable_w << " x " << c.usable_h;
+}
+
+// Windows laptops scale their desktops: usable areas are real pixels less a
+// taskbar of 40 pixels at 100 % (48 from Windows 11 on), scaled like the title
+// bar of 32. The window is the largest whole multiple of the game's pixels up
+// to twice its size in the desktop's units; a DPI-unaware window would get the
+// desktop's units and be stretched by Windows instead.
+TEST(KitWindow, SizesTheWindowInRealPixelsFromTheDisplaysScale)
+{
+    constexpr int windows_title_bar = 32;
+    struct scale_case {
+        const char* display;
+        kit::desktop_room room;
+        kit::window_size first;
+    };
+    const scale_case cases[] = {
+        {"1920 x 1080 at 100 %", {1920, 1040, 1.0, windows_title_bar}, {1280, 960}},
+        {"1920 x 1080 at 125 %", {1920, 1020, 1.25, windows_title_bar}, {1280, 960}},
+        {"1920 x 1080 at 150 %", {1920, 1008, 1.5, windows_title_bar}, {1280, 960}},
+        // What a DPI-unaware game sees there: 1280 x 672 units, so 640 x 480, stretched to a blurry 960 x 720.
+        {"1920 x 1080 at 150 %, DPI-unaware", {1280, 672, 1.0, windows_title_bar}, {640, 480}},
+        {"1920 x 1080 at 200 %", {1920, 984, 2.0, windows_title_bar}, {640, 480}},
+        {"1366 x 768 at 100 %", {1366, 728, 1.0, windows_title_bar}, {640, 480}},
+        {"2560 x 1440 at 150 %", {2560, 1368, 1.5, windows_title_bar}, {1280, 960}},
+        {"2560 x 1600 at 150 %", {2560, 1528, 1.5, windows_title_bar}, {1920, 1440}},
+        {"2880 x 1800 at 175 %", {2880, 1716, 1.75, windows_title_bar}, {1920, 1440}},
+        {"3840 x 2160 at 150 %", {3840, 2088, 1.5, windows_title_bar}, {1920, 1440}},
+        {"3840 x 2160 at 200 %", {3840, 2064, 2.0, windows_title_bar}, {2560, 1920}},
+        {"no scale known", {1920, 1008, 0.0, windows_title_bar}, {1280, 960}},
+    };
+    for (const scale_case& c : cases) {
+        SCOPED_TRACE(c.display);
+        const kit::window_size size = kit::starting_window_size(c.room);
+        EXPECT_EQ(size, c.first) << "got " << size.w << " x " << size.h;
+        // Whole multiples of the game's pixels, and within the usable area with the scaled title bar.
+        EXPECT_EQ(size.w % 640, 0);
+        EXPECT_EQ(size.w * 3, size.h * 4);
+        if (size.w > 640) EXPECT_LE(size.h + windows_title_bar * c.room.scale, c.room.usable_height);
+    }
 }
 
 TEST(KitWindow, HeadlessFlipDoesNotWaitForTheDisplay)
@@ -162,7 +201,7 @@ TEST(KitWindowed, TheWindowIsResizableHighDpiAwareAndStartsToFitTheDesktop)
         ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
-        EXPECT_EQ((kit::window_size{w, h}), kit::starting_window_size(usable.w, usable.h));
+        EXPECT_EQ((kit::window_size{w, h}), kit::starting_window_size(kit::desktop_room{usable.w, usable.h}));
     });
 }
 

@@ -22,6 +22,10 @@ TEST(ShellDataFolder, PrefersTheExecutablesFolderThenTheInstalledShareThenWhereI
         {"media beside the program", {"/opt/t/bin/media", "/opt/t/share/torlune/media"}, "/opt/t/bin"},
         {"only the glyph sheet beside it", {"/opt/t/bin/fonts.jpg"}, "/opt/t/bin"},
         {"installed tree", {"/opt/t/bin/../share/torlune/media"}, "/opt/t/bin/../share/torlune"},
+        {"Debian's games tree", {"/opt/t/bin/../share/games/torlune/media"}, "/opt/t/bin/../share/games/torlune"},
+        {"both trees: the plain one first",
+         {"/opt/t/bin/../share/torlune/media", "/opt/t/bin/../share/games/torlune/media"},
+         "/opt/t/bin/../share/torlune"},
         {"share without media", {"/opt/t/bin/../share/torlune/fonts.jpg"}, "/home/me/play"},
         {"nothing anywhere", {}, "/home/me/play"},
     };

@@ -6,13 +6,14 @@
 # One fingerprint per picture: its 640 x 480 RGB pixels.
 fingerprint() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 
-# Xvfb on a free display, 1600 x 1200 (room for the doubled 1280 x 960 window),
-# exported as DISPLAY. On failure returns 1 with the reason in x_error.
+# Xvfb on a free display, 1600 x 1200 (room for the doubled 1280 x 960 window)
+# unless a size is given, exported as DISPLAY. On failure returns 1 with the
+# reason in x_error.
 xvfb_pid=""
 wm_pid=""
 x_error=""
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 1 300); do
         [[ -s $work/display ]] && break

@@ -140,13 +140,24 @@ struct screen_rect {
 };
 screen_rect letterbox(int window_width, int window_height);
 
-// The window's first size on a desktop with this usable area: twice the game's
-// where that fits with room for a title bar, else the game's own.
+// What a desktop offers a new window: its usable area in the screen's real
+// pixels, how much the desktop enlarges its own drawing there (1.5 at 150 %
+// display scaling), and the height of a title bar and frame at a scale of 1.
+struct desktop_room {
+    int usable_width = 0, usable_height = 0;
+    double scale = 1.0;
+    int title_bar = 64;
+};
+
+// The window's first size in real pixels: twice the game's in the desktop's
+// own units, rounded down to a whole multiple of the game's pixels, else the
+// largest whole multiple that fits with its scaled title bar, at least the
+// game's own. So 150 % on a 1920 x 1080 screen gets 1280 x 960 real pixels.
 struct window_size {
     int w = 0, h = 0;
     bool operator==(const window_size&) const = default;
 };
-window_size starting_window_size(int usable_width, int usable_height);
+window_size starting_window_size(const desktop_room& room);
 
 // Whether the window fills the screen (F11 and Alt+Enter toggle it).
 bool window_fullscreen();

@@ -32,6 +32,16 @@ struct kit_settings {
 kit_settings& settings();
 bool started();
 
+// The desktop's side of the window, one file per platform (display_*.cpp).
+// Set before SDL's video starts: where the desktop scales windows (Windows),
+// the game declares it draws in real pixels, so nothing stretches its picture.
+void prepare_display();
+// What a new window may take on this display (see kit::starting_window_size).
+desktop_room room_on_display(int display);
+// Whether the window keeps the icon the executable carries (SDL gives the
+// window class the exe's first icon), rather than a picture file's.
+bool window_keeps_executable_icon();
+
 // The back screen: an RGB888 surface drawn by SDL's software renderer, in the
 // window and headless alike.
 bool open_screen();

@@ -9,6 +9,11 @@ using path_exists = std::function<bool(const std::filesystem::path&)>;
 
 // The executable's folder when it holds media/ or fonts.jpg (a build or an
 // unpacked copy), else <executable>/../share/torlune when that holds media/
-// (an installed copy), else the working folder as it is.
+// (installed from the build), else <executable>/../share/games/torlune (the
+// Debian package's /usr/games and /usr/share/games), else the working folder.
 std::filesystem::path choose_data_folder(const std::filesystem::path& executable_folder,
                                          const std::filesystem::path& working_folder, const path_exists& exists);
+
+// Makes the folder choose_data_folder picks for the running program the
+// working folder; a folder it cannot enter is reported on standard error.
+void enter_data_folder();

@@ -29,11 +29,13 @@ void set_up_kit()
     set_up_pause_panel();
 }
 
-// Beside the media in the build, among the desktop's icons when installed.
+// Beside the media in the build, among the desktop's icons when installed
+// (share/torlune, or share/games/torlune from the Debian package).
 std::string window_icon_file()
 {
     const char* places[] = {"icons/hicolor/64x64/apps/torlune.png",
-                            "../icons/hicolor/64x64/apps/net.torlune.Torlune.png"};
+                            "../icons/hicolor/64x64/apps/net.torlune.Torlune.png",
+                            "../../icons/hicolor/64x64/apps/net.torlune.Torlune.png"};
     std::error_code error;
     for (const char* place : places)
         if (std::filesystem::exists(place, error)) return place;

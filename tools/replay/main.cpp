@@ -10,6 +10,7 @@
 
 #include "kit/kit.h"
 #include "kit/platform/console.h"
+#include "program/data_folder.h"
 #include "program/game.h"
 #include "replay/input_recorder.h"
 #include "replay/replay_session.h"
@@ -87,6 +88,10 @@ int main(int argc, char** argv)
         std::fputs(runner_usage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("torlune-replay (TORLUNE) %s\n", TORLUNE_VERSION);
+        return 0;
+    }
 
     std::vector<script_step> steps;
     if (options.has_input) {
@@ -108,7 +113,8 @@ int main(int argc, char** argv)
     }
 
     std::error_code error;
-    if (!options.dir.empty()) std::filesystem::current_path(options.dir, error);
+    if (options.dir.empty()) enter_data_folder();
+    else std::filesystem::current_path(options.dir, error);
     if (error) return refuse("cannot enter the game folder " + options.dir + ": " + error.message());
 
     replay_session session(options, std::move(steps), recorder ? &*recorder : nullptr, stdout);

@@ -72,6 +72,8 @@ std::string read_option(const std::string& option, argument_reader& reader, runn
     auto needs_value = [&] { return reader.value(option, text, error); };
     if (option == "--help" || option == "-h") {
         o.help = true;
+    } else if (option == "--version") {
+        o.version = true;
     } else if (option == "--window") {
         o.window = true;
     } else if (option == "--seed") {
@@ -151,7 +153,9 @@ std::string runner_usage()
            "  --dump-every N      print the state as JSON after every N-th frame (0, N, 2N ...)\n"
            "  --dump-at F1,F2,..  print the state as JSON after these frames\n"
            "  --shot F:FILE.png   save frame F as a picture (repeatable)\n"
-           "  --dir DIR           the game folder (default: the working folder)\n"
+           "  --dir DIR           the game folder (default: beside the runner when it holds\n"
+           "                      the media, else the installed data, else the working folder)\n"
            "  --window            play in a real window with real input instead of a script\n"
-           "  --record FILE       write the input of every frame as a script\n";
+           "  --record FILE       write the input of every frame as a script\n"
+           "  --version           print the version and end\n";
 }

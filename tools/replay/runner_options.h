@@ -21,10 +21,11 @@ struct runner_options {
     std::int64_t dump_every = 0;  // 0: no periodic dump
     std::set<std::int64_t> dump_at;
     std::vector<shot_request> shots;
-    std::string dir;          // the game folder; empty for the working folder
+    std::string dir;          // the game folder; empty: found as the game finds it
     bool window = false;      // real window and real input instead of a script
     std::string record_file;  // empty: no recording
     bool help = false;
+    bool version = false;
 };
 
 struct runner_options_result {

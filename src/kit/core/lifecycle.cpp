@@ -84,6 +84,7 @@ int DxLib_Init()
     reset_draw_state();
     const bool windowed = !kit_settings_now.headless;
     if (windowed && no_display()) return fail_start("no display found: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    if (windowed) prepare_display();
     if (windowed && !start_sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
         return fail_start(std::string("cannot open the game window: ") + SDL_GetError());
     if (!open_screen()) return fail_start(std::string("cannot make the back screen: ") + SDL_GetError());

@@ -9,4 +9,9 @@ namespace kit {
 // would turn them into "\r\n" (a text-mode stream on Windows).
 void write_plain_lines(std::FILE* stream);
 
+// A windowed Windows program has no standard output of its own: this lends it
+// the console it was started from, so `torlune --version` prints there.
+// Elsewhere, and where the output already goes somewhere, it does nothing.
+void reach_parent_console();
+
 }  // namespace kit

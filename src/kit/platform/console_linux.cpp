@@ -5,4 +5,6 @@ namespace kit {
 
 void write_plain_lines(std::FILE*) {}
 
+void reach_parent_console() {}
+
 }  // namespace kit

@@ -2,6 +2,7 @@
 // keep every game pixel the same size; only a window smaller than the game
 // gets a fractional (shrunk) fit.
 #include <algorithm>
+#include <cmath>
 
 #include "kit/kit_internal.h"
 
@@ -22,13 +23,20 @@ screen_rect letterbox(int window_width, int window_height)
     return screen_rect{(window_width - w) / 2, (window_height - h) / 2, w, h};
 }
 
-window_size starting_window_size(int usable_width, int usable_height)
+window_size starting_window_size(const desktop_room& room)
 {
     using detail::screen_height;
     using detail::screen_width;
-    constexpr int title_bar_room = 64;
-    const bool roomy = usable_width >= 2 * screen_width && usable_height >= 2 * screen_height + title_bar_room;
-    return roomy ? window_size{2 * screen_width, 2 * screen_height} : window_size{screen_width, screen_height};
+    constexpr int doubled = 2;  // twice the game's size, in the desktop's units
+    const double scale = room.scale > 0 ? room.scale : 1.0;
+    const int title_bar = static_cast<int>(std::ceil(room.title_bar * scale));
+    const int wished = std::max(1, static_cast<int>(std::floor(doubled * scale + 1e-9)));
+    for (int multiple = wished; multiple > 1; --multiple) {
+        const bool fits = screen_width * multiple <= room.usable_width &&
+                          screen_height * multiple + title_bar <= room.usable_height;
+        if (fits) return window_size{screen_width * multiple, screen_height * multiple};
+    }
+    return window_size{screen_width, screen_height};
 }
 
 }  // namespace kit

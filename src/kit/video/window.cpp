@@ -13,11 +13,12 @@ SDL_Texture* picture = nullptr;
 bool minimised = false;
 bool focused = true;  // a desktop without a window manager never sends focus
 
-// The picture the desktop shows for the window in its title bar and task list.
+// The picture the desktop shows for the window in its title bar and task list
+// (on Windows the exe's own icon, in every size the taskbar asks for).
 void show_icon()
 {
     const std::string& file = kit::detail::settings().icon_file;
-    if (file.empty()) return;
+    if (file.empty() || kit::detail::window_keeps_executable_icon()) return;
     SDL_Surface* icon = IMG_Load(file.c_str());
     if (!icon) {
         kit::log("cannot read the window icon " + file + ": " + IMG_GetError());
@@ -34,12 +35,14 @@ bool display_runs_at_60_hz()
     return SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate == 60;
 }
 
-// Twice the game's size where the desktop has room for it.
+// Twice the game's size where the desktop has room for it, in whole multiples of real pixels.
 void starting_size(int& w, int& h)
 {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
-    kit::window_size size = kit::starting_window_size(usable.w, usable.h);
+    const kit::desktop_room room = kit::detail::room_on_display(0);
+    const kit::window_size size = kit::starting_window_size(room);
+    kit::log("the window opens at " + std::to_string(size.w) + " x " + std::to_string(size.h) + " on a desktop of " +
+             std::to_string(room.usable_width) + " x " + std::to_string(room.usable_height) + " at " +
+             std::to_string(static_cast<int>(room.scale * 100 + 0.5)) + " %");
     w = size.w;
     h = size.h;
 }
