@@ -7,11 +7,14 @@
 #                                  comes with make's own build step)
 set -euo pipefail
 
+# zlib decodes the pictures row by row, a slice each frame; python3-fonttools
+# cuts the font shipped for Windows and the browser down to the characters the
+# game draws.
 play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libmpg123-dev libmp3lame-dev
-  libfontconfig-dev fontconfig fonts-ipafont-gothic
+  libmpg123-dev libmp3lame-dev zlib1g-dev
+  libfontconfig-dev fontconfig fonts-ipafont-gothic python3-fonttools
 )
 
 # GoogleTest; a real X server with a window manager, key presses and window

@@ -8,6 +8,7 @@
 #include "shell/effects.h"
 #include "shell/input.h"
 #include "shell/media.h"
+#include "shell/pictures_ahead.h"
 #include "shell/scenes.h"
 #include "shell/text.h"
 
@@ -70,6 +71,8 @@ game::~game()
 
 int game::run()
 {
+    // The first frame has no frame before it to decode its pictures after.
+    kit::prepare_pictures(pictures_ahead(scene, scene_frame), true);
     int message;
     while ((message = ProcessMessage()) == 0) {
         run_frame();
@@ -84,6 +87,7 @@ void game::run_frame()
     update_input();
     (this->*scene_table[scene])();
     ++scene_frame;
+    kit::prepare_pictures(pictures_ahead(scene, scene_frame));
 }
 
 void game::switch_scene(int next)

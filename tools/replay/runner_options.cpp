@@ -131,8 +131,6 @@ runner_options_result parse_runner_arguments(const std::vector<std::string>& arg
         result.error = read_option(option, reader, result.options);
         if (!result.ok()) return result;
     }
-    if (result.options.window && result.options.has_input)
-        result.error = "--window plays by hand and cannot take --input";
     return result;
 }
 
@@ -152,6 +150,7 @@ std::string runner_usage()
            "  --dump-at F1,F2,..  print the state as JSON after these frames\n"
            "  --shot F:FILE.png   save frame F as a picture (repeatable)\n"
            "  --dir DIR           the game folder (default: the working folder)\n"
-           "  --window            play in a real window with real input instead of a script\n"
+           "  --window            play in a real window, paced at 60 frames a second: the\n"
+           "                      script's input with --input, else the keyboard and pads\n"
            "  --record FILE       write the input of every frame as a script\n";
 }
