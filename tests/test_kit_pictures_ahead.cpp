@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "kit/kit.h"
-#include "kit/png_rows.h"
+#include "kit/video/png_rows.h"
 #include "test_support.h"
 
 namespace {

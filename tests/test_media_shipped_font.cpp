@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "shell/text.h"
+#include "services/text.h"
 #include "test_support.h"
 
 namespace {

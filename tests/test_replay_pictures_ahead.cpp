@@ -13,7 +13,7 @@
 #include "replay/input_script.h"
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
-#include "shell/game.h"
+#include "program/game.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "kit/folders.h"
-#include "shell/data_folder.h"
+#include "kit/platform/folders.h"
+#include "program/data_folder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "kit/kit.h"
 #include "replay/input_script.h"
 #include "replay/replay_session.h"
-#include "shell/game.h"
+#include "program/game.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "shell/text.h"
+#include "services/text.h"
 
 int main(int argc, char** argv)
 {

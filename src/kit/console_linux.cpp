@@ -1,8 +1,0 @@
-// Linux streams already write "\n" as it is.
-#include "kit/console.h"
-
-namespace kit {
-
-void write_plain_lines(std::FILE*) {}
-
-}  // namespace kit

@@ -1,0 +1,105 @@
+// The frame: messages, clearing, and the flip that shows a finished frame.
+#include <chrono>
+
+#include "kit/core/pause.h"
+#include "kit/kit_internal.h"
+#include "kit/video/pictures.h"
+
+namespace {
+
+std::function<void()> frame_hook;
+
+bool is_fullscreen_toggle(const SDL_KeyboardEvent& key)
+{
+    return key.type == SDL_KEYDOWN && !key.repeat && kit::detail::is_window_key(key);
+}
+
+void dispatch(const SDL_Event& event)
+{
+    using namespace kit::detail;
+    if (take_pause_event(event)) return;
+    switch (event.type) {
+    case SDL_QUIT: kit::request_quit(); break;
+    case SDL_WINDOWEVENT: handle_window_event(event); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (is_fullscreen_toggle(event.key)) toggle_fullscreen();
+        handle_key_event(event.key);
+        break;
+    default: break;
+    }
+}
+
+// A minimised or background game stands still, music included, until it is back.
+void wait_until_window_is_back()
+{
+    using namespace kit::detail;
+    pause_audio(true);
+    release_all_keys();
+    // Polled rather than waited for: SDL's waiting leaves a poll marker behind
+    // that would hide the next frame's events.
+    while (window_paused() && !quit_requested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) dispatch(event);
+        if (window_paused() && !quit_requested()) SDL_Delay(20);
+    }
+    pause_audio(false);
+    restart_pacing();
+}
+
+}  // namespace
+
+namespace kit {
+
+void set_frame_hook(std::function<void()> hook) { frame_hook = std::move(hook); }
+
+}  // namespace kit
+
+int ProcessMessage()
+{
+    using namespace kit::detail;
+    if (!started()) return -1;
+    if (!settings().headless) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) dispatch(event);
+        if (pause_wanted_now() && !quit_requested()) run_pause(dispatch);
+        if (window_paused() && !quit_requested()) wait_until_window_is_back();
+    }
+    drain_decoder_messages();
+    return quit_requested() ? -1 : 0;
+}
+
+int ClearDrawScreen()
+{
+    SDL_Renderer* renderer = kit::detail::screen_renderer();
+    if (!renderer) return -1;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    return 0;
+}
+
+int ScreenFlip()
+{
+    using namespace kit::detail;
+    SDL_Renderer* renderer = screen_renderer();
+    if (!renderer) return -1;
+    draw_debug_overlay();
+    SDL_RenderFlush(renderer);
+    if (frame_hook) frame_hook();
+    if (!settings().headless) present_window(screen_surface());
+    if (measures().frame_shown) measures().frame_shown();
+    clear_sound_events();
+    forget_unused_text();
+    forget_unused_pictures();
+    decode_pictures_ahead();
+    return 0;
+}
+
+// The system's monotonic clock, which ran long before the game began: a count
+// from the kit's own start would make the start-up seed the same every launch.
+int GetNowCount(int)
+{
+    auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
+    auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return static_cast<int>(milliseconds & 0x7fffffff);
+}

@@ -1,0 +1,24 @@
+// The kit's own mixer: every loaded sound with its play buffers (voices),
+// summed in the audio callback or on demand for tests.
+#pragma once
+
+#include <memory>
+
+#include "kit/sound/sound_decoding.h"
+
+namespace kit::detail {
+
+int mixer_add_sound(int buffers);  // the sound's index
+// A sound is either held decoded (effects) or read from its file as it plays (music).
+void mixer_set_samples(int sound, std::shared_ptr<const pcm> samples);
+void mixer_set_stream_file(int sound, const std::string& path);
+void mixer_set_loop_frame(int sound, long long frame);
+void mixer_play(int sound, bool looping);  // restarts the oldest play when all buffers play
+void mixer_stop(int sound);                // every play of the sound
+void mixer_stop_all();
+void mixer_clear();
+void mixer_mix(std::int16_t* out, int frames);
+// What went wrong while mixing (a file that broke off while playing), for the main thread to log.
+std::vector<std::string> mixer_take_complaints();
+
+}  // namespace kit::detail

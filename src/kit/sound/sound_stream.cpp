@@ -1,0 +1,99 @@
+// MP3 streaming through libmpg123, always asked for stereo 16-bit at the
+// mixing rate so the mixer adds its output as it comes.
+#include "kit/sound/sound_stream.h"
+
+#include <mpg123.h>
+#include <cstdio>
+
+#include <mutex>
+
+#include "kit/kit_internal.h"
+
+namespace kit::detail {
+namespace {
+
+void start_library()
+{
+    static std::once_flag ready;
+    std::call_once(ready, [] { mpg123_init(); });
+}
+
+}  // namespace
+
+std::unique_ptr<sound_stream> sound_stream::open(const std::string& path, std::string& error)
+{
+    start_library();
+    int status = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &status);
+    if (!handle) {
+        error = mpg123_plain_strerror(status);
+        return nullptr;
+    }
+    std::unique_ptr<sound_stream> stream(new sound_stream(handle));
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    // Any file's rate and channels come out as the mixer's: libmpg123 resamples and doubles mono.
+    mpg123_format_none(handle);
+    mpg123_format(handle, mix_rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (mpg123_open(handle, path.c_str()) != MPG123_OK ||
+        mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK) {
+        error = mpg123_strerror(handle);
+        return nullptr;
+    }
+    if (rate != mix_rate || channels != 2 || encoding != MPG123_ENC_SIGNED_16) {
+        error = "cannot play its sample format";
+        return nullptr;
+    }
+    return stream;
+}
+
+sound_stream::~sound_stream()
+{
+    mpg123_close(handle_);
+    mpg123_delete(handle_);
+}
+
+int sound_stream::read(std::int16_t* out, int frames, std::string& error)
+{
+    const std::size_t wanted = std::size_t(frames) * 4;
+    std::size_t filled = 0;
+    while (filled < wanted) {
+        std::size_t got = 0;
+        const int status = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out) + filled, wanted - filled, &got);
+        filled += got;
+        if (status == MPG123_DONE) break;
+        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
+            error = mpg123_strerror(handle_);
+            return -1;
+        }
+        if (got == 0 && status == MPG123_OK) break;  // never spin on a stream that gives nothing
+    }
+    return int(filled / 4);
+}
+
+bool sound_stream::seek(long long frame, std::string& error)
+{
+    const off_t reached = mpg123_seek(handle_, off_t(frame), SEEK_SET);
+    if (reached < 0 || reached != off_t(frame)) {
+        error = reached < 0 ? mpg123_strerror(handle_) : "cannot reach the loop position";
+        return false;
+    }
+    return true;
+}
+
+bool check_sound_stream(const std::string& path, std::string& error)
+{
+    std::unique_ptr<sound_stream> stream = sound_stream::open(path, error);
+    if (!stream) return false;
+    std::int16_t first[2 * 1152];
+    const int got = stream->read(first, 1152, error);
+    if (got < 0) return false;
+    if (got == 0) {
+        error = "no MPEG audio in the file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kit::detail

@@ -1,0 +1,115 @@
+// The game's sound calls. Every play and stop is also recorded by file name
+// for the frame, which is how headless runs and tests hear the game.
+#include <fstream>
+
+#include "kit/kit_internal.h"
+#include "kit/sound/mixer.h"
+#include "kit/sound/sound_stream.h"
+
+namespace {
+
+using namespace kit::detail;
+
+std::vector<std::string> names;  // by sound index: the file as the game passed it
+std::vector<std::string> events;
+
+int index_of(int handle)
+{
+    long index = long(handle) - sound_handle_base;
+    if (handle <= 0 || index < 0 || index >= long(names.size())) return -1;
+    return int(index);
+}
+
+// Effects (WAV) are held decoded; music (MP3) is only checked here and read
+// from its file while it plays, so no track takes memory while it is silent.
+bool load_samples(int sound, const std::string& path)
+{
+    std::string error;
+    if (!is_wav_file(path)) {
+        if (!check_sound_stream(path, error)) {
+            kit::log("cannot load sound " + path + ": " + error);
+            return false;
+        }
+        mixer_set_stream_file(sound, path);
+        return true;
+    }
+    auto samples = std::make_shared<pcm>();
+    if (!decode_sound_file(path, *samples, error)) {
+        kit::log("cannot load sound " + path + ": " + error);
+        return false;
+    }
+    mixer_set_samples(sound, std::move(samples));
+    return true;
+}
+
+}  // namespace
+
+namespace kit {
+
+const std::vector<std::string>& sound_events_this_frame() { return events; }
+
+std::vector<std::string> sounds_played_this_frame()
+{
+    std::vector<std::string> played;
+    for (const std::string& event : events)
+        if (event.rfind("play ", 0) == 0) played.push_back(event.substr(5));
+    return played;
+}
+
+}  // namespace kit
+
+namespace kit::detail {
+
+void clear_sound_events() { events.clear(); }
+
+void release_sounds()
+{
+    mixer_clear();
+    names.clear();
+    events.clear();
+}
+
+}  // namespace kit::detail
+
+int LoadSoundMem(const char* file, int buffers, int)
+{
+    if (!file || !started()) return -1;
+    std::string path = local_path(file);
+    if (!std::ifstream(path, std::ios::binary)) {
+        kit::log("cannot load sound " + path + ": the file cannot be opened");
+        return -1;
+    }
+    int sound = mixer_add_sound(buffers);
+    names.emplace_back(file);
+    if (!load_samples(sound, path)) {
+        names.back().clear();  // the handle is never given out, its slot stays silent
+        return -1;
+    }
+    return sound_handle_base + sound;
+}
+
+int PlaySoundMem(int handle, int play_type, int)
+{
+    int sound = index_of(handle);
+    if (sound < 0 || names[std::size_t(sound)].empty()) return -1;
+    events.push_back("play " + names[std::size_t(sound)]);
+    mixer_play(sound, play_type == DX_PLAYTYPE_LOOP);
+    return 0;
+}
+
+int StopSoundMem(int handle)
+{
+    int sound = index_of(handle);
+    if (sound < 0 || names[std::size_t(sound)].empty()) return -1;
+    events.push_back("stop " + names[std::size_t(sound)]);
+    mixer_stop(sound);
+    return 0;
+}
+
+int SetLoopPosSoundMem(int loop_ms, int handle)
+{
+    int sound = index_of(handle);
+    if (sound < 0 || names[std::size_t(sound)].empty()) return -1;
+    mixer_set_loop_frame(sound, static_cast<long long>(loop_ms) * mix_rate / 1000);
+    return 0;
+}

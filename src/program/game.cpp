@@ -1,0 +1,103 @@
+#include "program/game.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "kit/kit.h"
+#include "program/effects.h"
+#include "program/pictures_ahead.h"
+#include "program/scenes.h"
+#include "services/input.h"
+#include "services/media.h"
+#include "services/text.h"
+
+namespace {
+
+void set_up_kit()
+{
+    SetDrawScreen(DX_SCREEN_BACK);
+    SetUseDXArchiveFlag(FALSE);
+    SetDXArchiveExtension("");
+    SetDXArchiveKeyString("");
+    SetUseZBuffer3D(FALSE);
+    SetWriteZBuffer3D(FALSE);
+    reset_shell();
+    create_fonts();
+    reset_input_counters();
+}
+
+// Beside the media in the build, among the desktop's icons when installed.
+std::string window_icon_file()
+{
+    const char* places[] = {"icons/hicolor/64x64/apps/torlune.png",
+                            "../icons/hicolor/64x64/apps/net.torlune.Torlune.png"};
+    std::error_code error;
+    for (const char* place : places)
+        if (std::filesystem::exists(place, error)) return place;
+    return places[0];
+}
+
+}  // namespace
+
+game::game()
+{
+    SetGraphMode(640, 480, 32, 60);
+    SetMainWindowText(caption);
+    SetWindowIconFile(window_icon_file().c_str());
+    ChangeWindowMode(windowed);
+    SetOutApplicationLogValidFlag(TRUE);
+    kit_ready = DxLib_Init() != -1;
+    if (kit_ready) set_up_kit();
+
+    // Member pointers to virtual operations, so a derived game's scenes are the ones called.
+    scene_table[scene_title] = &game::title;
+    scene_table[scene_story] = &game::story;
+    scene_table[scene_stage_select] = &game::stage_select;
+    scene_table[scene_play] = &game::play;
+    scene_table[scene_stage_clear] = &game::stage_clear;
+    scene_table[scene_game_over] = &game::game_over;
+    scene_table[scene_epilogue] = &game::epilogue;
+    scene_table[scene_ending] = &game::ending;
+    scene_table[scene_restart] = &game::restart;
+    scene_frame = 0;
+}
+
+game::~game()
+{
+    DxLib_End();
+    reset_shell();
+}
+
+int game::run()
+{
+    // The first frame has no frame before it to decode its pictures after.
+    kit::prepare_pictures(pictures_ahead(scene, scene_frame), true);
+    int message;
+    while ((message = ProcessMessage()) == 0) {
+        run_frame();
+        ScreenFlip();
+    }
+    return message;
+}
+
+void game::run_frame()
+{
+    ClearDrawScreen();
+    update_input();
+    (this->*scene_table[scene])();
+    ++scene_frame;
+    kit::prepare_pictures(pictures_ahead(scene, scene_frame));
+}
+
+void game::switch_scene(int next)
+{
+    scene = next;
+    scene_frame = -1;
+}
+
+void reset_shell()
+{
+    clear_music_table();
+    effects.clear();
+}
