@@ -85,7 +85,7 @@ TEST(KitPngRows, DecodesEveryFilterAndFormAsSdlImageDoesInAnySteps)
     }
 }
 
-TEST(MediaPngRows, EveryPictureOfTheGameDecodesAsSdlImageDoes)
+TEST(KitPngRows, EveryPictureOfTheGameDecodesAsSdlImageDoes)
 {
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TORLUNE_GAME_DIR) + "/media")) {
