@@ -112,6 +112,6 @@ std::vector<int> stage_pictures(int stage_index)
     for (int kind = 0; kind < kinds; ++kind)
         for (const std::vector<int>& animation : enemy_anims[kind])
             pictures.insert(pictures.end(), animation.begin(), animation.end());
-    for (const bullet_kind& kind : bullet_kinds) pictures.push_back(kind.image);
+    pictures.insert(pictures.end(), std::begin(bullet_images), std::end(bullet_images));
     return pictures;
 }
