@@ -6,14 +6,15 @@ endif()
 
 find_path(TORLUNE_SDL2_INCLUDE_DIR SDL.h PATH_SUFFIXES SDL2 REQUIRED)
 find_path(TORLUNE_MPG123_INCLUDE_DIR mpg123.h REQUIRED)
+find_path(TORLUNE_ZLIB_INCLUDE_DIR zlib.h REQUIRED)
 set(TORLUNE_KIT_LIBRARIES)
-foreach(library SDL2_ttf SDL2_image SDL2 mpg123)
+foreach(library SDL2_ttf SDL2_image SDL2 mpg123 zlib)
   find_library(TORLUNE_${library}_LIBRARY ${library} REQUIRED)
   list(APPEND TORLUNE_KIT_LIBRARIES ${TORLUNE_${library}_LIBRARY})
 endforeach()
 add_library(torlune_windows_libraries INTERFACE)
 target_include_directories(torlune_windows_libraries INTERFACE
-                           ${TORLUNE_SDL2_INCLUDE_DIR} ${TORLUNE_MPG123_INCLUDE_DIR})
+                           ${TORLUNE_SDL2_INCLUDE_DIR} ${TORLUNE_MPG123_INCLUDE_DIR} ${TORLUNE_ZLIB_INCLUDE_DIR})
 # The game has its own main (SDL's is not needed); windows.h keeps its macros
 # for min and max to itself; mpg123's file calls come in their 64-bit forms,
 # which are the ones its DLL exports.

@@ -27,9 +27,11 @@ play_needs=(
   "libsdl2-ttf-dev pkgconfig SDL2_ttf"
   "libmpg123-dev pkgconfig libmpg123"
   "libmp3lame-dev header lame/lame.h"
+  "zlib1g-dev pkgconfig zlib"
   "libfontconfig-dev pkgconfig fontconfig"
   "fontconfig command fc-match"
   "fonts-ipafont-gothic font ja"
+  "python3-fonttools command pyftsubset"
 )
 
 # GoogleTest; a real X server with a window manager, key presses and window

@@ -41,6 +41,17 @@ TEST(RunnerOptions, ReadsEveryOption)
     EXPECT_TRUE(o.version);
 }
 
+TEST(RunnerOptions, AWindowTakesAScriptOrPlaysByHand)
+{
+    runner_options_result scripted = parse({"--window", "--input", "a.txt"});
+    ASSERT_TRUE(scripted.ok()) << scripted.error;
+    EXPECT_TRUE(scripted.options.window);
+    EXPECT_TRUE(scripted.options.has_input);
+    runner_options_result by_hand = parse({"--window", "--record", "rec.txt"});
+    ASSERT_TRUE(by_hand.ok()) << by_hand.error;
+    EXPECT_FALSE(by_hand.options.has_input);
+}
+
 TEST(RunnerOptions, RefusesBadArguments)
 {
     struct bad_case {
@@ -64,7 +75,6 @@ TEST(RunnerOptions, RefusesBadArguments)
         {{"--shot", "3:"}, "bad value \"3:\" for --shot"},
         {{"--shot", "x:out.png"}, "bad value \"x:out.png\" for --shot"},
         {{"--input", ""}, "for --input"},
-        {{"--window", "--input", "a.txt"}, "--window"},
     };
     for (const bad_case& c : cases) {
         runner_options_result result = parse(c.arguments);

@@ -212,3 +212,53 @@ TEST(ShellText, PercentSignsReachTheScreenAsTheyAre)
                   GetDrawFormatStringWidthToHandle(small_font, c.one));
     }
 }
+
+TEST(ShellTextTable, CountedLinesEndInTheirCount)
+{
+    struct line_case {
+        text_line line;
+        int count;
+        const char* expected;
+    };
+    const line_case cases[] = {
+        {line_press_confirm, 7, "Zキーまたは○ボタンを押してください"},
+        {line_parts_arrow, 0, "Parts"},
+        {line_parts_left, 0, "残りパーツ数：0"},
+        {line_parts_in_hand, 12, "取得したパーツ数：12"},
+        {line_parts_at_the_end, 305, "獲得したパーツ数：305"},
+        {line_count, 1, ""},
+    };
+    for (const line_case& c : cases) EXPECT_EQ(line_text(c.line, c.count), c.expected) << c.line;
+}
+
+TEST(ShellTextTable, DrawnCharactersAreEveryCharacterOfTheTableOnce)
+{
+    const std::string all = drawn_characters();
+    for (const char* character : {"Z", "く", "○", "P", "残", "：", "獲", "0", "9"})
+        EXPECT_NE(all.find(character), std::string::npos) << character;
+    for (const char* character : {"a", "パ", "ー"}) {  // in one row; in three rows
+        const std::size_t first = all.find(character);
+        ASSERT_NE(first, std::string::npos) << character;
+        EXPECT_EQ(all.find(character, first + 1), std::string::npos) << character;
+    }
+    EXPECT_EQ(all.find("漢"), std::string::npos);
+    EXPECT_EQ(all.find("x"), std::string::npos);
+}
+
+TEST(ShellTextTable, TextOutsideTheTableIsLoggedOnce)
+{
+    fonts_ready();
+    auto said = [] {
+        int lines = 0;
+        for (const std::string& line : kit::log_lines())
+            lines += line.find("outside the game's text table") != std::string::npos &&
+                     line.find("漢字42") != std::string::npos;
+        return lines;
+    };
+    const int before = said();
+    draw_text(10, 10, GetColor(255, 255, 255), font_small, line_text(line_parts_left, 42));
+    EXPECT_EQ(said(), before);
+    draw_text(10, 10, GetColor(255, 255, 255), font_small, "漢字42");
+    draw_text_centered(320, 10, GetColor(255, 255, 255), font_small, "漢字42");
+    EXPECT_EQ(said(), before + 1);
+}

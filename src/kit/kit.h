@@ -98,6 +98,10 @@ bool headless();
 
 // Headless input for the following frames (until changed).
 void set_scripted_input(const unsigned char keys[256], const DINPUT_JOYSTATE& pad);
+// The game reads the scripted input in a window too (the runner replaying a
+// script there) rather than the keyboard and pads; headless it always does.
+void set_input_scripted(bool scripted);
+bool input_scripted();
 
 // Makes the next ProcessMessage report a quit.
 void request_quit();
@@ -118,10 +122,37 @@ void log(const std::string& line);
 // The on-screen debug log filled by printfDx.
 const std::vector<std::string>& debug_lines();
 void clear_debug_lines();
+// The debug log is drawn in the default face at this size, not bold; its
+// messages are plain ASCII, which the font shipped with the game holds whole.
+inline constexpr int debug_text_size = 16;
+std::string debug_text_characters();  // the printable ASCII characters
+
+// A font from this file rather than from the system's faces, as
+// CreateFontToHandle makes them (bold from a thickness of 6); -1, logged, when
+// it cannot be opened. The shipped font is checked against the full one so.
+int create_font_from_file(const std::string& file, int size, int thickness);
+// The file name of the font shipped beside the game where the system may have
+// no Japanese face (Windows, the browser): only the characters the game draws.
+inline constexpr const char* shipped_font_file = "torlune-text.ttf";
 
 // The back screen as the player sees it (after the debug text), 0xRRGGBB.
 std::uint32_t screen_pixel(int x, int y);
 bool save_screen_png(const std::string& path);
+
+// The pictures the game will draw soon, the soonest first (a cell stands for
+// its whole sheet). After each frame is shown the kit decodes a slice of them,
+// so that a scene's first frame finds its pictures decoded instead of stopping
+// to decode them all; `now` decodes them all at once (before the first frame).
+// A picture dropped from the list lets go of what was decoded for it.
+void prepare_pictures(const std::vector<int>& handles, bool now = false);
+
+// The decoding of pictures since the last frame hook (for tests and the bench).
+struct picture_decoding {
+    int while_drawing = 0;                   // pictures decoded as they were drawn: not ready in time
+    std::int64_t largest_while_drawing = 0;  // the largest of those, in pixels
+    std::int64_t ahead = 0;                  // pixels decoded ahead
+};
+picture_decoding picture_decoding_this_frame();
 
 // Stops every play of every sound (tests start from silence).
 void stop_all_sounds();

@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "program/effects.h"
 #include "program/pause_panel.h"
+#include "program/pictures_ahead.h"
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
@@ -75,6 +76,8 @@ game::~game()
 
 int game::run()
 {
+    // The first frame has no frame before it to decode its pictures after.
+    kit::prepare_pictures(pictures_ahead(scene, scene_frame), true);
     int message;
     while ((message = ProcessMessage()) == 0) {
         run_frame();
@@ -89,6 +92,7 @@ void game::run_frame()
     update_input();
     run_scene();
     ++scene_frame;
+    kit::prepare_pictures(pictures_ahead(scene, scene_frame));
 }
 
 void game::run_scene()

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "item/item.h"
 #include "kit/kit.h"
 #include "program/effects.h"
 #include "program/game.h"
+#include "program/pictures_ahead.h"
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr int last_epilogue_page = 4;
 constexpr int ending_last_frame = 360;
 constexpr int ending_pictures_done = 300;  // all five stand from here
+constexpr int frames_per_second = 60;
 
 // Each second from the first on brings a picture that shrinks from 30 times
 // its size over half a second.
@@ -37,7 +40,7 @@ void draw_ending(int frame)
     }
     if (frame > ending_pictures_done) {
         draw_text_centered(screen_centre_x, 400, GetColor(0, 0, 255), font_small,
-                           "獲得したパーツ数：" + std::to_string(parts_collected));
+                           line_text(line_parts_at_the_end, parts_collected));
     }
 }
 
@@ -72,4 +75,20 @@ void game::restart()
 {
     switch_scene(scene_title);
     run_effects();
+}
+
+std::vector<int> epilogue_pictures_ahead(int)
+{
+    if (page < last_epilogue_page) return {epilogue_images[page], epilogue_images[page + 1]};
+    return {epilogue_images[std::min(page, last_epilogue_page)], ending_images[0]};
+}
+
+// The pictures standing so far and the next second's; with the last of them, the title's.
+std::vector<int> ending_pictures_ahead(int frame)
+{
+    const int count = static_cast<int>(std::size(ending_images));
+    const int through_next_second = std::clamp(frame / frames_per_second + 2, 1, count);
+    std::vector<int> pictures(ending_images, ending_images + through_next_second);
+    if (through_next_second == count) pictures.insert(pictures.end(), {title_image, title_text_image});
+    return pictures;
 }

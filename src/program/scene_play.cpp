@@ -1,9 +1,11 @@
 #include "kit/kit.h"
 #include "program/effects.h"
 #include "program/game.h"
+#include "program/pictures_ahead.h"
 #include "program/scenes.h"
 #include "services/media.h"
 #include "world/stage.h"
+#include "world/world.h"
 #include "world/world_drawing.h"
 
 namespace {
@@ -70,4 +72,30 @@ void game::game_over()
         switch_music(track_title, DX_PLAYTYPE_LOOP);
     }
     run_effects();
+}
+
+// The stage's pictures not drawn yet, and the two overlays that may end it.
+std::vector<int> play_pictures_ahead(int)
+{
+    std::vector<int> pictures = current_world ? stage_pictures(current_world->stage_index) : std::vector<int>{};
+    pictures.insert(pictures.end(), {stage_clear_image, game_over_image});
+    return pictures;
+}
+
+// Under the overlay: the epilogue's first page after the lair, else the stage
+// select with this stage's entry as its progress, and the stage it opens.
+std::vector<int> stage_clear_pictures_ahead(int)
+{
+    if (select_cursor == boss_entry) return {stage_clear_image, epilogue_images[0]};
+    std::vector<int> pictures = stage_select_pictures(select_cursor, select_cursor);
+    pictures.insert(pictures.begin(), stage_clear_image);
+    return pictures;
+}
+
+// Under the overlay: the stage select, with this stage for another try.
+std::vector<int> game_over_pictures_ahead(int)
+{
+    std::vector<int> pictures = stage_select_pictures(progress, select_cursor);
+    pictures.insert(pictures.begin(), game_over_image);
+    return pictures;
 }

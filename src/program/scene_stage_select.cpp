@@ -1,15 +1,18 @@
+#include <algorithm>
 #include <string>
 
 #include "item/item.h"
 #include "kit/kit.h"
 #include "program/effects.h"
 #include "program/game.h"
+#include "program/pictures_ahead.h"
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
 #include "services/screen.h"
 #include "services/text.h"
 #include "world/stage.h"
+#include "world/world_drawing.h"
 
 namespace {
 
@@ -35,7 +38,7 @@ void wrap_select_cursor()
 
 void draw_parts_count()
 {
-    draw_text(265, 241, GetColor(255, 255, 0), font_small, "取得したパーツ数：" + std::to_string(parts_collected));
+    draw_text(265, 241, GetColor(255, 255, 0), font_small, line_text(line_parts_in_hand, parts_collected));
 }
 
 }  // namespace
@@ -61,3 +64,20 @@ void game::start_chosen_stage()
     switch_scene(scene_play);
     push_effect(0, 0, screen_width, screen_height);
 }
+
+std::vector<int> stage_select_pictures(int progress_then, int cursor)
+{
+    const int entries = progress_then + 2;
+    auto entry_picture = [&](int entry) { return select_images[progress_then][(entry + entries) % entries]; };
+    std::vector<int> pictures{entry_picture(cursor), entry_picture(cursor + 1), entry_picture(cursor - 1)};
+    const int newest = std::min(progress_then + 1, static_cast<int>(boss_entry));
+    const int stage_entries[] = {newest, cursor == newest ? parts_count_entry : cursor};
+    for (int entry : stage_entries) {
+        if (entry == parts_count_entry) continue;
+        std::vector<int> stage = stage_pictures(entry - first_stage_entry);
+        pictures.insert(pictures.end(), stage.begin(), stage.end());
+    }
+    return pictures;
+}
+
+std::vector<int> stage_select_pictures_ahead(int) { return stage_select_pictures(progress, select_cursor); }

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <iterator>
+
 #include "kit/kit.h"
 #include "program/effects.h"
 #include "program/game.h"
+#include "program/pictures_ahead.h"
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
@@ -10,13 +14,14 @@
 namespace {
 
 constexpr int last_story_frame = 300;  // story31 shows on this frame only
+constexpr int frames_per_story_picture = 10;
 constexpr int last_prologue_page = 3;
 constexpr int last_control_page = 7;
 
 void draw_story_picture(int frame)
 {
-    DrawModiGraph(0, 0, screen_width, 0, screen_width, screen_height, 0, screen_height, story_images[frame / 10],
-                  FALSE);
+    DrawModiGraph(0, 0, screen_width, 0, screen_width, screen_height, 0, screen_height,
+                  story_images[frame / frames_per_story_picture], FALSE);
 }
 
 }  // namespace
@@ -29,7 +34,7 @@ void game::title()
     }
     DrawGraph(0, 0, title_image, FALSE);
     DrawGraph(0, 0, title_text_image, TRUE);
-    draw_text_centered(screen_centre_x, 300, GetColor(255, 100, 0), font_small, "Zキーまたは○ボタンを押してください");
+    draw_text_centered(screen_centre_x, 300, GetColor(255, 100, 0), font_small, line_text(line_press_confirm));
     if (confirm_pressed()) switch_scene(scene_story);
     run_effects();
 }
@@ -53,4 +58,26 @@ void game::story()
         }
     }
     run_effects();
+}
+
+std::vector<int> title_pictures_ahead(int) { return {title_image, title_text_image, story_images[0]}; }
+
+// The picture the story shows on `frame` and the one after it: the opening
+// pictures, the prologue and control pages, then the stage select.
+std::vector<int> story_pictures_ahead(int frame)
+{
+    if (page <= last_prologue_page && frame <= last_story_frame) {
+        const int shown = frame / frames_per_story_picture;
+        const bool last = shown + 1 == static_cast<int>(std::size(story_images));
+        return {story_images[shown], last ? prologue_images[page] : story_images[shown + 1]};
+    }
+    if (page < last_prologue_page) return {prologue_images[page], prologue_images[page + 1]};
+    if (page == last_prologue_page) return {prologue_images[page], control_images[0]};
+    const int first_control_page = last_prologue_page + 1;
+    // The control pages turn fast: the stage select and its first stage begin here.
+    std::vector<int> pictures{control_images[std::min(page, last_control_page) - first_control_page]};
+    if (page < last_control_page) pictures.push_back(control_images[page - first_control_page + 1]);
+    std::vector<int> next = stage_select_pictures(progress, select_cursor);
+    pictures.insert(pictures.end(), next.begin(), next.end());
+    return pictures;
 }

@@ -3,3 +3,4 @@
 #pragma once
 
 inline constexpr int stage_count = 3;
+inline constexpr int boss_stage_index = 2;  // the spider's lair, the last

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int boss_stage_index = 2;
 constexpr float boss_left = 1800, boss_top = 960;
 
 std::string stage_file_name(int stage_index)

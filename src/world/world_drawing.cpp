@@ -80,7 +80,7 @@ void draw_parts_arrow()
         angle = right ? 1.5707963267948966 : 4.71238898038469;
     }
     DrawRotaGraph(x, y, 1.0, angle, arrow_image, TRUE, FALSE);
-    draw_text(x + 8, y + 8, black, font_small, "Parts");
+    draw_text(x + 8, y + 8, black, font_small, line_text(line_parts_arrow));
 }
 
 void draw_world()
@@ -96,5 +96,22 @@ void draw_world()
     for (const auto& thing : w.items) thing->draw();
     draw_parts_arrow();
     draw_player();
-    draw_text(10, 50, GetColor(0, 0, 0), font_small, "残りパーツ数：" + std::to_string(w.parts_left));
+    draw_text(10, 50, GetColor(0, 0, 0), font_small, line_text(line_parts_left, w.parts_left));
+}
+
+std::vector<int> stage_pictures(int stage_index)
+{
+    std::vector<int> pictures;
+    if (stage_index >= 0 && stage_index < stage_count) pictures.push_back(background_images[stage_index]);
+    pictures.push_back(wall_image);
+    for (const std::vector<int>& strip : player_strips) pictures.insert(pictures.end(), strip.begin(), strip.end());
+    pictures.insert(pictures.end(), {gauge_image, air_image, arrow_image});
+    pictures.insert(pictures.end(), std::begin(parts_images), std::end(parts_images));
+    // Only the spider's lair holds the spider and its brood.
+    const int kinds = stage_index == boss_stage_index ? enemy_kind_count : boss_kind;
+    for (int kind = 0; kind < kinds; ++kind)
+        for (const std::vector<int>& animation : enemy_anims[kind])
+            pictures.insert(pictures.end(), animation.begin(), animation.end());
+    pictures.insert(pictures.end(), std::begin(bullet_images), std::end(bullet_images));
+    return pictures;
 }

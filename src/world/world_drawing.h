@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 void draw_world();
 void draw_map();
 void draw_parts_arrow();
@@ -10,3 +12,8 @@ struct cell_window {
     int first_column, end_column, first_row, end_row;
 };
 cell_window map_cell_window();
+
+// Every picture a stage may draw (the stage's background, the walls, the
+// player, items, shots and the enemies that live there), the first frame's
+// largest first: what is decoded ahead before the stage opens.
+std::vector<int> stage_pictures(int stage_index);

@@ -47,5 +47,26 @@ struct window_run {
 // Needs an X display (DISPLAY) and xdotool for the presses.
 window_run measure_window(const std::string& game, int seconds);
 
+// The recorded whole game headless in this process: the main thread's CPU for
+// each frame after the first (the frame and the pictures decoded after it).
+struct whole_game_frames {
+    bool ok = false;
+    std::string problem;
+    std::vector<double> frame_cpu_ms;
+    double heaviest_ms = 0;
+    int heaviest_scene = -1, heaviest_scene_frame = -1;  // the state after the heaviest frame, as dumps name it
+};
+whole_game_frames measure_whole_game_headless(const std::string& script, unsigned int seed);
+
+// The recorded whole game through torlune-replay --window (needs an X
+// display): the intervals between its paced frames.
+struct replay_window_run {
+    bool ok = false;
+    std::string problem;
+    std::vector<double> intervals_ms;
+};
+replay_window_run measure_replay_window(const std::string& runner, const std::string& script, unsigned int seed,
+                                        const std::string& folder);
+
 // A histogram of frame intervals as a PNG picture; false when it cannot be written.
 bool write_interval_histogram(const std::vector<double>& intervals_ms, const std::string& path);

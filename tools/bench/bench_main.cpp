@@ -3,7 +3,10 @@
 // to the first shown frame, and the peak resident memory of a full run; then
 // the table of goals, headless beside a real window (a minute on the title,
 // then pressed on into stage 1), and a histogram of the window's frame intervals.
-//   usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--histogram FILE.png]
+// The recorded whole game gives the heaviest frame headless and, replayed in a
+// window --replay-runs times (3.6 minutes each), the longest frame interval.
+//   usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--replay-runs N]
+//                        [--histogram FILE.png]
 // The full run is the recorded whole game (tests/replays) unless a script is given.
 // It runs from the game folder it was built into; the window needs an X display
 // (xvfb-run torlune-bench) and xdotool, else the window's figures are left out.
@@ -64,7 +67,10 @@ std::string write_temporary(const std::string& text)
 
 int usage()
 {
-    std::fputs("usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--histogram FILE.png]\n", stderr);
+    std::fputs(
+        "usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--replay-runs N] [--histogram "
+        "FILE.png]\n",
+        stderr);
     return 2;
 }
 
@@ -74,6 +80,7 @@ int main(int argc, char** argv)
 {
     int runs = 7;
     int window_seconds = 60;
+    int replay_runs = 1;
     std::string script;
     std::string histogram = (std::filesystem::path(TORLUNE_SOURCE_DIR) / "docs" / "frame-intervals.png").string();
     for (int i = 1; i < argc; ++i) {
@@ -86,6 +93,9 @@ int main(int argc, char** argv)
         } else if (option == "--window-seconds" && i + 1 < argc) {
             window_seconds = std::atoi(argv[++i]);
             if (window_seconds < 1) return usage();
+        } else if (option == "--replay-runs" && i + 1 < argc) {
+            replay_runs = std::atoi(argv[++i]);
+            if (replay_runs < 0) return usage();
         } else if (option == "--histogram" && i + 1 < argc) {
             histogram = std::filesystem::absolute(argv[++i]).string();
         } else {
@@ -157,6 +167,38 @@ int main(int argc, char** argv)
         std::filesystem::exists(windowed) ? measure_window(windowed, window_seconds) : window_run{};
     if (!shown_window.ok) std::fprintf(stderr, "torlune-bench: no window figures: %s\n", shown_window.problem.c_str());
 
+    // The recorded whole game: its heaviest frame headless, its longest interval in a window.
+    std::vector<double> whole_game_heaviest, whole_game_longest;
+    int whole_game_over_goal = 0;
+    if (std::filesystem::exists(whole_game)) {
+        for (int run = 0; run < std::min(runs, 3); ++run) {
+            whole_game_frames frames = measure_whole_game_headless(whole_game.string(), 2);
+            if (!frames.ok) {
+                std::fprintf(stderr, "torlune-bench: %s\n", frames.problem.c_str());
+                break;
+            }
+            whole_game_heaviest.push_back(frames.heaviest_ms);
+            std::printf(
+                "whole game headless, run %d: heaviest frame %.1f ms of CPU (after it: scene %d, scene_frame %d)\n",
+                run + 1, frames.heaviest_ms, frames.heaviest_scene, frames.heaviest_scene_frame);
+        }
+        for (int run = 0; run < replay_runs && std::getenv("DISPLAY"); ++run) {
+            std::printf("whole game in a window, run %d of %d (load average %s)...\n", run + 1, replay_runs,
+                        load_average().c_str());
+            std::fflush(stdout);
+            replay_window_run replayed = measure_replay_window(runner, whole_game.string(), 2, folder.string());
+            if (!replayed.ok) {
+                std::fprintf(stderr, "torlune-bench: whole game in a window: %s\n", replayed.problem.c_str());
+                break;
+            }
+            const interval_summary s = summarise_intervals(replayed.intervals_ms);
+            whole_game_longest.push_back(s.longest);
+            whole_game_over_goal = std::max(whole_game_over_goal, s.over_goal);
+            std::printf("  %zu intervals: median %.1f ms, 99th percentile %.1f ms, longest %.1f ms, %d over 33 ms\n",
+                        s.count, s.median, s.p99, s.longest, s.over_goal);
+        }
+    }
+
     frame_costs costs = measure_frame_costs(runs);
     std::printf("\n");
     print_figures("calm stage frame, CPU", costs.calm_cpu_ms, "ms", 0);
@@ -175,6 +217,8 @@ int main(int argc, char** argv)
         print_figures("  main thread CPU until then", window_first_frame_cpu, "ms", 0);
     }
     print_figures("peak resident memory, full run", peak_memory, "MB", whole_game_memory_goal_mb);
+    print_figures("heaviest frame, whole game headless (CPU)", whole_game_heaviest, "ms", 0);
+    print_figures("longest frame interval, whole game in a window", whole_game_longest, "ms", longest_frame_goal_ms);
 
     goal_table table;
     const double window_first = summarise(window_first_frame).median;
@@ -203,6 +247,13 @@ int main(int argc, char** argv)
     table.add_text("frame intervals, window: longest",
                    paced.text(paced.longest) + " (" + std::to_string(paced.over_goal) + " over 33 ms)",
                    "none over 33 ms", paced.count > 0 && paced.longest <= longest_frame_goal_ms);
+    if (!whole_game_longest.empty()) {
+        char longest[64];
+        std::snprintf(longest, sizeof longest, "%.1f ms (worst run: %d over 33 ms)",
+                      summarise(whole_game_longest).median, whole_game_over_goal);
+        table.add_text("longest frame interval, whole game in a window", longest, "none over 33 ms",
+                       summarise(whole_game_longest).worst <= longest_frame_goal_ms);
+    }
     table.add_text(
         "audio output buffer", std::to_string(shown_window.audio_buffer_frames) + " frames at 44.1 kHz", "<= 1024",
         shown_window.audio_buffer_frames > 0 && shown_window.audio_buffer_frames <= audio_buffer_goal_frames);

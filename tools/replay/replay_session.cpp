@@ -18,9 +18,9 @@ replay_session::replay_session(const runner_options& options, std::vector<script
                                std::FILE* dump_out)
     : options_(options),
       steps_(std::move(steps)),
-      end_frame_(options.frames >= 0 ? options.frames
-                 : options.window    ? -1
-                                     : script_frames(steps_)),
+      end_frame_(options.frames >= 0                    ? options.frames
+                 : options.window && !options.has_input ? -1
+                                                        : script_frames(steps_)),
       recorder_(recorder),
       dump_out_(dump_out),
       shot_taken_(options.shots.size(), false)
@@ -30,7 +30,8 @@ replay_session::replay_session(const runner_options& options, std::vector<script
 void replay_session::install()
 {
     kit::set_frame_hook([this] { after_frame(); });
-    if (!options_.window) feed_input();
+    kit::set_input_scripted(options_.has_input);
+    if (scripted()) feed_input();
     if (run_over()) kit::request_quit();
 }
 
@@ -43,6 +44,7 @@ void replay_session::after_frame()
         std::fflush(dump_out_);
     }
     take_shots();
+    if (watcher_) watcher_(frame_);
     ++frame_;
     if (step_index_ < steps_.size() && ++step_frames_used_ >= steps_[step_index_].count) {
         ++step_index_;
@@ -52,7 +54,7 @@ void replay_session::after_frame()
         kit::request_quit();
         return;
     }
-    if (!options_.window) feed_input();
+    if (scripted()) feed_input();
 }
 
 bool replay_session::dump_wanted() const
@@ -78,6 +80,8 @@ void replay_session::feed_input()
 {
     send_to_kit(step_index_ < steps_.size() ? steps_[step_index_].input : script_input{});
 }
+
+bool replay_session::scripted() const { return options_.has_input || !options_.window; }
 
 bool replay_session::run_over() const { return end_frame_ >= 0 && frame_ >= end_frame_; }
 

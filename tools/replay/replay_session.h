@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     // The frames whose pictures were asked for but never reached or not written.
     std::vector<shot_request> missing_shots() const;
     std::int64_t frames_run() const { return frame_; }
+    // Called after each frame's own dumps and pictures, with its number (for tests and the bench).
+    void watch_frames(std::function<void(std::int64_t frame)> watcher) { watcher_ = std::move(watcher); }
 
 private:
     void after_frame();
@@ -31,6 +34,7 @@ private:
     void take_shots();
     void feed_input();
     bool run_over() const;
+    bool scripted() const;  // headless, or a script given for the window
 
     runner_options options_;
     std::vector<script_step> steps_;
@@ -41,4 +45,5 @@ private:
     std::size_t step_index_ = 0;
     int step_frames_used_ = 0;
     std::vector<bool> shot_taken_;
+    std::function<void(std::int64_t frame)> watcher_;
 };

@@ -133,8 +133,6 @@ runner_options_result parse_runner_arguments(const std::vector<std::string>& arg
         result.error = read_option(option, reader, result.options);
         if (!result.ok()) return result;
     }
-    if (result.options.window && result.options.has_input)
-        result.error = "--window plays by hand and cannot take --input";
     return result;
 }
 
@@ -155,7 +153,8 @@ std::string runner_usage()
            "  --shot F:FILE.png   save frame F as a picture (repeatable)\n"
            "  --dir DIR           the game folder (default: beside the runner when it holds\n"
            "                      the media, else the installed data, else the working folder)\n"
-           "  --window            play in a real window with real input instead of a script\n"
+           "  --window            play in a real window, paced at 60 frames a second: the\n"
+           "                      script's input with --input, else the keyboard and pads\n"
            "  --record FILE       write the input of every frame as a script\n"
            "  --version           print the version and end\n";
 }

@@ -22,7 +22,7 @@ struct runner_options {
     std::set<std::int64_t> dump_at;
     std::vector<shot_request> shots;
     std::string dir;          // the game folder; empty: found as the game finds it
-    bool window = false;      // real window and real input instead of a script
+    bool window = false;      // a real window; real input unless a script is given
     std::string record_file;  // empty: no recording
     bool help = false;
     bool version = false;

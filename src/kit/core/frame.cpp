@@ -91,6 +91,7 @@ int ScreenFlip()
     clear_sound_events();
     forget_unused_text();
     forget_unused_pictures();
+    decode_pictures_ahead();
     return 0;
 }
 

@@ -126,6 +126,6 @@ int GetJoypadDirectInputState(int pad, DINPUT_JOYSTATE* state)
 {
     if (!state) return -1;
     if (pad != 1) *state = DINPUT_JOYSTATE{};
-    else *state = kit::headless() ? kit::detail::scripted_pad() : kit::read_game_controller();
+    else *state = kit::input_scripted() ? kit::detail::scripted_pad() : kit::read_game_controller();
     return 0;
 }

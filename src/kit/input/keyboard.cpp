@@ -182,7 +182,7 @@ void release_all_keys()
 int GetHitKeyStateAll(char* keys256)
 {
     if (!keys256) return -1;
-    if (kit::headless()) {
+    if (kit::input_scripted()) {
         const unsigned char* scripted = kit::detail::scripted_keys();
         for (int i = 0; i < 256; ++i) keys256[i] = static_cast<char>(scripted[i] ? 1 : 0);
         return 0;

@@ -7,6 +7,7 @@ namespace {
 
 unsigned char keys[256];
 DINPUT_JOYSTATE pad;
+bool scripted_in_window = false;
 
 }  // namespace
 
@@ -18,6 +19,9 @@ void set_scripted_input(const unsigned char new_keys[256], const DINPUT_JOYSTATE
     else std::fill(keys, keys + 256, 0);
     pad = new_pad;
 }
+
+void set_input_scripted(bool scripted) { scripted_in_window = scripted; }
+bool input_scripted() { return scripted_in_window || headless(); }
 
 }  // namespace kit
 

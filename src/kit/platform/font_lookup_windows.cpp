@@ -1,6 +1,7 @@
 // Finding font files on Windows, where there is no fontconfig: the faces a
 // Japanese Windows sets its own text in, from the system's fonts folder, and
-// else the IPAGothic shipped beside the executable (ipag.ttf).
+// else the font shipped beside the executable: the whole IPAGothic (ipag.ttf)
+// when the player put it there, else the part of it the game draws.
 #include <array>
 #include <map>
 #include <system_error>
@@ -36,8 +37,8 @@ std::string default_japanese_font()
         for (const char* face : system_faces)
             if (is_file(fonts / face)) return utf8(fonts / face);
     }
-    std::filesystem::path shipped = executable_folder() / "ipag.ttf";
-    if (is_file(shipped)) return utf8(shipped);
+    for (const char* shipped : {"ipag.ttf", kit::shipped_font_file})
+        if (is_file(executable_folder() / shipped)) return utf8(executable_folder() / shipped);
     return {};
 }
 

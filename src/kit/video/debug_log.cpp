@@ -4,7 +4,7 @@
 namespace {
 
 constexpr std::size_t kept_lines = 256;  // a message printed every frame must not grow forever
-constexpr int line_height = 16;
+constexpr int line_height = kit::debug_text_size;
 
 std::vector<std::string> lines;
 bool last_line_open = false;  // the last line has no newline yet
@@ -28,6 +28,13 @@ void append(const char* text)
 namespace kit {
 
 const std::vector<std::string>& debug_lines() { return lines; }
+
+std::string debug_text_characters()
+{
+    std::string printable;
+    for (char c = ' '; c <= '~'; ++c) printable += c;
+    return printable;
+}
 
 void clear_debug_lines()
 {

@@ -3,13 +3,19 @@
 // once, the first time it is drawn that way. A PNG file is checked whole when
 // loaded but decoded only when first drawn, and its pixels are let go once a
 // form holds them, so start-up stays short and no picture is held twice.
+// The pictures the game says it will draw soon are decoded ahead, a slice
+// after each frame, so that no frame stops to decode a screenful.
 #include "kit/video/pictures.h"
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
+
+#include "kit/video/png_rows.h"
 
 namespace {
 
@@ -17,11 +23,13 @@ using kit::detail::picture_view;
 
 struct sheet {
     std::string path;
-    std::vector<unsigned char> png;  // the file, kept to decode (again) when a form is made
-    SDL_Surface* pixels = nullptr;   // ARGB8888, while held
+    std::vector<unsigned char> png;                   // the file, kept to decode (again) when a form is made
+    SDL_Surface* pixels = nullptr;                    // ARGB8888, while held
+    std::unique_ptr<kit::detail::png_rows> decoding;  // while `pixels` are decoded ahead, row by row
     int width = 0, height = 0;
     bool has_alpha = false;
     bool broken = false;            // the PNG would not decode: never drawn
+    bool wanted = false;            // on the game's list of pictures drawn soon
     SDL_Texture* forms[2][2] = {};  // [transparent][mirrored]
     std::uint64_t last_drawn = 0;   // the frame it was last drawn in
 
@@ -32,6 +40,15 @@ struct sheet {
                 if (texture) SDL_DestroyTexture(texture);
                 texture = nullptr;
             }
+    }
+    bool has_form() const { return forms[0][0] || forms[0][1] || forms[1][0] || forms[1][1]; }
+    bool decoded() const { return pixels && !decoding; }
+    // What was decoded ahead and not yet made into a form.
+    void drop_pixels()
+    {
+        decoding.reset();
+        if (pixels && !png.empty()) SDL_FreeSurface(pixels);
+        if (!png.empty()) pixels = nullptr;
     }
     ~sheet()
     {
@@ -48,10 +65,18 @@ struct picture {
 std::vector<std::unique_ptr<sheet>> sheets;
 std::vector<picture> pictures;
 std::uint64_t frames_shown = 0;
+std::vector<int> wanted_sheets;  // to decode ahead, the soonest first
+std::vector<sheet*> formed_this_frame;
+kit::picture_decoding decoding_this_frame;
 
-// Screens, pages and backgrounds, not sprites: worth decoding again after two
-// seconds unseen, which keeps a whole game's pictures from piling up.
-constexpr std::uint64_t forget_after_frames = 120;
+// About 3 ms of decoding on a desktop core: a screen in two frames, a stage's background in eight.
+constexpr std::int64_t pixels_ahead_per_frame = 640 * 240;
+
+// Screens, pages and backgrounds, not sprites: let go half a second after they
+// were last seen unless the game still lists them, which keeps a whole game's
+// pictures from piling up (what comes next is decoded ahead anyway).
+constexpr std::uint64_t forget_after_frames = 30;
+constexpr std::uint64_t forget_check_frames = 15;
 constexpr int large_picture_pixels = 256 * 256;
 
 bool has_alpha_channel(SDL_Surface* loaded)
@@ -187,24 +212,70 @@ std::unique_ptr<sheet> load_sheet(const char* file)
     return result;
 }
 
-// The sheet's pixels, decoding its PNG file when they are not held.
-SDL_Surface* pixels_of(sheet& source)
+void mark_broken(sheet& source, const std::string& error)
 {
-    if (source.pixels || source.broken) return source.pixels;
+    source.broken = true;
+    source.drop_pixels();
+    kit::log("cannot load picture " + source.path + ": " + error);
+}
+
+// Begins decoding the sheet's PNG file: row by row into its pixels where the
+// file allows, else whole at once. False when it is broken.
+bool start_decoding(sheet& source)
+{
+    source.decoding = kit::detail::png_rows::open(source.png);
+    if (source.decoding) {
+        source.has_alpha = source.decoding->has_alpha();
+        source.pixels = SDL_CreateRGBSurfaceWithFormat(0, source.width, source.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!source.pixels) mark_broken(source, std::string("no memory for its pixels: ") + SDL_GetError());
+        return !source.broken;
+    }
     std::string error;
     source.pixels = decode(SDL_RWFromConstMem(source.png.data(), int(source.png.size())), source.has_alpha, error);
-    if (!source.pixels) {
-        source.broken = true;
-        kit::log("cannot load picture " + source.path + ": " + error);
-        return nullptr;
-    }
-    if (source.pixels->w != source.width || source.pixels->h != source.height) {
-        source.broken = true;
-        kit::log("cannot load picture " + source.path + ": its size differs from its header");
-        SDL_FreeSurface(source.pixels);
-        source.pixels = nullptr;
-    }
+    if (!source.pixels) mark_broken(source, error);
+    else if (source.pixels->w != source.width || source.pixels->h != source.height)
+        mark_broken(source, "its size differs from its header");
+    return !source.broken;
+}
+
+// Decodes up to `rows` more rows of a sheet begun row by row.
+void decode_rows(sheet& source, int rows)
+{
+    std::string error;
+    auto* into = static_cast<std::uint32_t*>(source.pixels->pixels);
+    if (!source.decoding->decode(rows, into, source.pixels->pitch, error)) mark_broken(source, error);
+    else if (source.decoding->done()) source.decoding.reset();
+}
+
+// The sheet's pixels, decoding its PNG file (or the rest of it) when they
+// were not decoded ahead: this frame pays for it.
+SDL_Surface* pixels_of(sheet& source)
+{
+    if (source.broken || source.decoded()) return source.pixels;
+    ++decoding_this_frame.while_drawing;
+    const std::int64_t size = std::int64_t(source.width) * source.height;
+    decoding_this_frame.largest_while_drawing = std::max(decoding_this_frame.largest_while_drawing, size);
+    if (!source.pixels && !start_decoding(source)) return nullptr;
+    if (source.decoding) decode_rows(source, source.height);
     return source.pixels;
+}
+
+// Spends up to `budget` pixels on the wanted sheets that have neither a form
+// nor their pixels yet, in order.
+void decode_ahead(std::int64_t budget)
+{
+    for (int index : wanted_sheets) {
+        sheet& source = *sheets[std::size_t(index)];
+        if (budget <= 0) break;
+        if (source.broken || source.has_form() || source.decoded()) continue;
+        if (!source.pixels && !start_decoding(source)) continue;
+        const std::int64_t rows = source.decoding
+                                      ? std::clamp<std::int64_t>(budget / source.width, 1, source.decoding->rows_left())
+                                      : source.height;
+        if (source.decoding) decode_rows(source, int(rows));
+        budget -= rows * source.width;
+        decoding_this_frame.ahead += rows * source.width;
+    }
 }
 
 int add_picture(int sheet_index, SDL_Rect cell)
@@ -250,11 +321,9 @@ SDL_Texture* make_form(sheet& source, bool transparent, bool mirrored)
     }
     SDL_UnlockTexture(texture);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    // The form holds the picture now; another form decodes the file again.
-    if (!source.png.empty()) {
-        SDL_FreeSurface(source.pixels);
-        source.pixels = nullptr;
-    }
+    // The form holds the picture now: the pixels serve the frame's other forms
+    // of it, then they go, and a form wanted later decodes the file again.
+    if (!source.png.empty()) formed_this_frame.push_back(&source);
     return texture;
 }
 
@@ -289,23 +358,57 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
     return true;
 }
 
+void decode_pictures_ahead()
+{
+    for (sheet* formed : formed_this_frame) formed->drop_pixels();
+    formed_this_frame.clear();
+    decoding_this_frame = {};
+    decode_ahead(pixels_ahead_per_frame);
+}
+
 void forget_unused_pictures()
 {
     ++frames_shown;
-    if (frames_shown % 60 != 0) return;
+    if (frames_shown % forget_check_frames != 0) return;
     for (auto& owner : sheets) {
-        if (!owner || owner->png.empty() || std::int64_t(owner->width) * owner->height < large_picture_pixels) continue;
+        if (!owner || owner->png.empty() || owner->wanted) continue;
+        if (std::int64_t(owner->width) * owner->height < large_picture_pixels) continue;
         if (frames_shown - owner->last_drawn > forget_after_frames) owner->release_forms();
     }
 }
 
 void release_pictures()
 {
+    wanted_sheets.clear();
+    formed_this_frame.clear();
     pictures.clear();
     sheets.clear();
 }
 
 }  // namespace kit::detail
+
+namespace kit {
+
+void prepare_pictures(const std::vector<int>& handles, bool now)
+{
+    std::vector<int> wanted;
+    for (int handle : handles) {
+        const picture* found = picture_of(handle);
+        if (found && std::find(wanted.begin(), wanted.end(), found->sheet_index) == wanted.end())
+            wanted.push_back(found->sheet_index);
+    }
+    for (int index : wanted_sheets) {
+        sheets[std::size_t(index)]->wanted = false;
+        if (std::find(wanted.begin(), wanted.end(), index) == wanted.end()) sheets[std::size_t(index)]->drop_pixels();
+    }
+    for (int index : wanted) sheets[std::size_t(index)]->wanted = true;
+    wanted_sheets = std::move(wanted);
+    if (now) decode_ahead(std::numeric_limits<std::int64_t>::max());
+}
+
+picture_decoding picture_decoding_this_frame() { return decoding_this_frame; }
+
+}  // namespace kit
 
 int LoadGraph(const char* file, int)
 {

@@ -15,6 +15,10 @@ struct picture_view {
 // False for -1, 0 and unknown handles.
 bool find_picture(int handle, bool transparent, bool mirrored, picture_view& view);
 
+// Once per frame, after it is shown: a slice of the pictures the game will
+// draw soon is decoded (kit::prepare_pictures).
+void decode_pictures_ahead();
+
 // Once per frame: the drawable forms of large pictures not drawn for a while
 // are let go; such a picture is decoded again from its file when next drawn.
 void forget_unused_pictures();

@@ -113,15 +113,11 @@ void forget_unused_text()
 
 }  // namespace kit::detail
 
-int CreateFontToHandle(const char* face, int size, int thickness, int, int, int, int, int)
+namespace kit {
+
+int create_font_from_file(const std::string& file, int size, int thickness)
 {
     if (!ttf_started) return -1;
-    std::string file = find_font_file(face);
-    std::string name = face && *face ? face : "the default Japanese face";
-    if (file.empty()) {
-        kit::log("cannot find a font for " + name);
-        return -1;
-    }
     TTF_Font* ttf = TTF_OpenFont(file.c_str(), size > 0 ? size : default_size);
     if (!ttf) {
         kit::log("cannot open font " + file + ": " + TTF_GetError());
@@ -131,6 +127,20 @@ int CreateFontToHandle(const char* face, int size, int thickness, int, int, int,
     fonts.push_back(std::make_unique<font>());
     fonts.back()->ttf = ttf;
     return font_handle_base + static_cast<int>(fonts.size()) - 1;
+}
+
+}  // namespace kit
+
+int CreateFontToHandle(const char* face, int size, int thickness, int, int, int, int, int)
+{
+    if (!ttf_started) return -1;
+    std::string file = find_font_file(face);
+    std::string name = face && *face ? face : "the default Japanese face";
+    if (file.empty()) {
+        kit::log("cannot find a font for " + name);
+        return -1;
+    }
+    return kit::create_font_from_file(file, size, thickness);
 }
 
 int GetDrawFormatStringWidthToHandle(int font, const char* text)

@@ -1,0 +1,157 @@
+#include "kit/video/png_rows.h"
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kit::detail {
+
+namespace {
+
+using byte = unsigned char;
+
+constexpr int colour_rgb = 2, colour_rgba = 6;
+constexpr std::size_t signature_size = 8;
+
+std::uint32_t big_endian(const unsigned char* at)
+{
+    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
+}
+
+int paeth(int left, int up, int up_left)
+{
+    const int guess = left + up - up_left;
+    const int to_left = std::abs(guess - left), to_up = std::abs(guess - up), to_up_left = std::abs(guess - up_left);
+    if (to_left <= to_up && to_left <= to_up_left) return left;
+    return to_up <= to_up_left ? up : up_left;
+}
+
+}  // namespace
+
+struct png_rows::stream {
+    z_stream z{};
+    bool open = false;
+    ~stream()
+    {
+        if (open) inflateEnd(&z);
+    }
+};
+
+png_rows::~png_rows() = default;
+
+std::unique_ptr<png_rows> png_rows::open(const std::vector<unsigned char>& png)
+{
+    std::unique_ptr<png_rows> rows(new png_rows);
+    bool plain = false;
+    for (std::size_t at = signature_size; at + 12 <= png.size();) {
+        const std::uint32_t length = big_endian(&png[at]);
+        if (length > png.size() - at - 12) return nullptr;
+        const unsigned char* type = &png[at + 4];
+        const unsigned char* data = type + 4;
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
+            rows->width_ = int(big_endian(data) & 0x7fffffff);
+            rows->height_ = int(big_endian(data + 4) & 0x7fffffff);
+            const int depth = data[8], colour = data[9], interlaced = data[12];
+            plain = depth == 8 && (colour == colour_rgb || colour == colour_rgba) && data[10] == 0 && data[11] == 0 &&
+                    interlaced == 0;
+            rows->channels_ = colour == colour_rgba ? 4 : 3;
+        }
+        // A transparent colour would make SDL_image key the picture: decoded whole there.
+        if (std::memcmp(type, "tRNS", 4) == 0) return nullptr;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            rows->data_starts_.push_back(data);
+            rows->data_sizes_.push_back(length);
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    if (!plain || rows->width_ <= 0 || rows->height_ <= 0 || rows->data_starts_.empty()) return nullptr;
+    rows->zlib_ = std::make_unique<stream>();
+    if (inflateInit(&rows->zlib_->z) != Z_OK) return nullptr;
+    rows->zlib_->open = true;
+    const std::size_t line = 1 + std::size_t(rows->width_) * std::size_t(rows->channels_);
+    rows->line_.assign(line, 0);
+    rows->previous_.assign(line, 0);
+    return rows;
+}
+
+bool png_rows::inflate_row(std::string& error)
+{
+    z_stream& z = zlib_->z;
+    z.next_out = line_.data();
+    z.avail_out = uInt(line_.size());
+    while (z.avail_out > 0) {
+        if (z.avail_in == 0) {
+            if (next_data_ == data_starts_.size()) {
+                error = "its image data ends early";
+                return false;
+            }
+            z.next_in = const_cast<Bytef*>(data_starts_[next_data_]);
+            z.avail_in = uInt(data_sizes_[next_data_]);
+            ++next_data_;
+            continue;
+        }
+        const int status = inflate(&z, Z_NO_FLUSH);
+        if (status == Z_STREAM_END && z.avail_out > 0) {
+            error = "its image data ends early";
+            return false;
+        }
+        const bool stuck = status == Z_BUF_ERROR && z.avail_in > 0;
+        if (stuck || (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)) {
+            error = std::string("its image data is damaged (") + (z.msg ? z.msg : "zlib") + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The five PNG filters, undone against the row above (zeros above the first).
+void png_rows::unfilter_row()
+{
+    unsigned char* row = line_.data() + 1;
+    const unsigned char* up = previous_.data() + 1;
+    const std::size_t size = line_.size() - 1, step = std::size_t(channels_);
+    switch (line_[0]) {
+    case 1:
+        for (std::size_t i = step; i < size; ++i) row[i] = byte(row[i] + row[i - step]);
+        break;
+    case 2:
+        for (std::size_t i = 0; i < size; ++i) row[i] = byte(row[i] + up[i]);
+        break;
+    case 3:
+        for (std::size_t i = 0; i < size; ++i) row[i] = byte(row[i] + ((i >= step ? row[i - step] : 0) + up[i]) / 2);
+        break;
+    case 4:
+        for (std::size_t i = 0; i < size; ++i)
+            row[i] = byte(row[i] + paeth(i >= step ? row[i - step] : 0, up[i], i >= step ? up[i - step] : 0));
+        break;
+    default: break;
+    }
+}
+
+bool png_rows::decode(int rows, std::uint32_t* pixels, int pitch, std::string& error)
+{
+    if (failed_) {
+        error = "its image data is damaged";
+        return false;
+    }
+    for (int n = 0; n < rows && row_ < height_; ++n, ++row_) {
+        if (!inflate_row(error) || line_[0] > 4) {
+            if (error.empty()) error = "a row has an unknown filter";
+            failed_ = true;
+            return false;
+        }
+        unfilter_row();
+        auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) + row_ * pitch);
+        const unsigned char* in = line_.data() + 1;
+        for (int x = 0; x < width_; ++x, in += channels_) {
+            const std::uint32_t alpha = channels_ == 4 ? in[3] : 0xff;
+            out[x] = alpha << 24 | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+        }
+        line_.swap(previous_);
+    }
+    return true;
+}
+
+}  // namespace kit::detail

@@ -1,0 +1,197 @@
+// Pictures decoded ahead: the kit decodes the pictures the game lists a slice
+// after each frame, so that drawing them later decodes nothing, and the PNG
+// files are decoded row by row to the same pixels as SDL_image gives.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "kit/kit.h"
+#include "kit/video/png_rows.h"
+#include "test_support.h"
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours in every channel,
+// alpha included when asked: any filter or channel mistake shows.
+std::string busy_png(const std::string& name, int w, int h, bool alpha)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = std::uint32_t((x * 7 + y * 3) & 0xff) << 24 | std::uint32_t((x * 13) ^ y) % 256 << 16 |
+                     std::uint32_t(x + y * 5) % 256 << 8 | std::uint32_t(x * y) % 256;
+    }
+    SDL_Surface* saved = alpha ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    std::string path = test_temp_dir() + "/" + name;
+    IMG_SavePNG(saved, path.c_str());
+    if (saved != s) SDL_FreeSurface(saved);
+    SDL_FreeSurface(s);
+    return path;
+}
+
+std::vector<unsigned char> bytes_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// SDL_image's pixels as ARGB8888, row by row.
+std::vector<std::uint32_t> whole_decode(const std::string& path)
+{
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    EXPECT_NE(loaded, nullptr) << path;
+    if (!loaded) return {};
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        pixels.insert(pixels.end(), row, row + argb->w);
+    }
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
+    return pixels;
+}
+
+// The rows decoded `step` at a time.
+std::vector<std::uint32_t> row_decode(const std::vector<unsigned char>& png, int step, std::string& error)
+{
+    auto rows = kit::detail::png_rows::open(png);
+    if (!rows) return {};
+    std::vector<std::uint32_t> pixels(std::size_t(rows->width()) * rows->height());
+    while (!rows->done())
+        if (!rows->decode(step, pixels.data(), rows->width() * 4, error)) return {};
+    return pixels;
+}
+
+TEST(KitPngRows, DecodesEveryFilterAndFormAsSdlImageDoesInAnySteps)
+{
+    for (bool alpha : {true, false}) {
+        const std::string path = busy_png(alpha ? "busy_rgba.png" : "busy_rgb.png", 97, 61, alpha);
+        const std::vector<std::uint32_t> expected = whole_decode(path);
+        auto rows = kit::detail::png_rows::open(bytes_of(path));
+        ASSERT_TRUE(rows) << path;
+        EXPECT_EQ(rows->has_alpha(), alpha);
+        for (int step : {1, 7, 61, 1000}) {
+            std::string error;
+            EXPECT_EQ(row_decode(bytes_of(path), step, error), expected) << path << " by " << step << ": " << error;
+        }
+    }
+}
+
+TEST(KitPngRows, EveryPictureOfTheGameDecodesAsSdlImageDoes)
+{
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(TORLUNE_GAME_DIR) + "/media")) {
+        if (entry.path().extension() != ".png") continue;
+        std::string error;
+        EXPECT_EQ(row_decode(bytes_of(entry.path().string()), 64, error), whole_decode(entry.path().string()))
+            << entry.path() << ": " << error;
+        ++checked;
+    }
+    EXPECT_GT(checked, 80);
+}
+
+TEST(KitPngRows, DamagedImageDataIsRefusedWithAReason)
+{
+    std::vector<unsigned char> png = bytes_of(busy_png("damaged.png", 64, 64, true));
+    // The first image data chunk's zlib stream, its first bytes overwritten (the chunk walk is the loader's).
+    const std::string bytes(png.begin(), png.end());
+    const std::size_t data = bytes.find("IDAT") + 4;
+    ASSERT_NE(data, std::string::npos + 4);
+    for (std::size_t i = 2; i < 40; ++i) png[data + i] = 0xff;
+    std::string error;
+    EXPECT_TRUE(row_decode(png, 8, error).empty());
+    EXPECT_NE(error.find("image data"), std::string::npos) << error;
+}
+
+TEST(KitPngRows, LeavesOtherFormsToSdlImage)
+{
+    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 8, SDL_PIXELFORMAT_INDEX8);
+    const std::string path = test_temp_dir() + "/palette.png";
+    IMG_SavePNG(grey, path.c_str());
+    SDL_FreeSurface(grey);
+    EXPECT_FALSE(kit::detail::png_rows::open(bytes_of(path)));
+    EXPECT_FALSE(kit::detail::png_rows::open({}));
+}
+
+class KitPicturesAhead : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensure_headless_kit();
+        ScreenFlip();  // counts from a fresh frame
+    }
+    // Draws the picture and says whether the drawing had to decode it.
+    static bool decoded_while_drawing(int handle)
+    {
+        ScreenFlip();
+        ClearDrawScreen();
+        DrawGraph(0, 0, handle, FALSE);
+        return kit::picture_decoding_this_frame().while_drawing > 0;
+    }
+};
+
+TEST_F(KitPicturesAhead, AListedPictureIsReadyByTheNextFrame)
+{
+    const int listed = LoadGraph(busy_png("listed.png", 64, 64, true).c_str());
+    const int unlisted = LoadGraph(busy_png("unlisted.png", 64, 64, true).c_str());
+    kit::prepare_pictures({listed});
+    EXPECT_FALSE(decoded_while_drawing(listed));
+    EXPECT_TRUE(decoded_while_drawing(unlisted));
+    // Drawn once, a picture's form stays: nothing more to decode.
+    EXPECT_FALSE(decoded_while_drawing(unlisted));
+    kit::prepare_pictures({});
+}
+
+TEST_F(KitPicturesAhead, AScreenfulTakesSeveralFramesAndDrawsTheSame)
+{
+    const std::string path = busy_png("background.png", 1280, 960, true);
+    const int slowly = LoadGraph(path.c_str());
+    const int at_once = LoadGraph(path.c_str());
+    kit::prepare_pictures({slowly});
+    ScreenFlip();
+    EXPECT_GT(kit::picture_decoding_this_frame().ahead, 0);
+    EXPECT_LT(kit::picture_decoding_this_frame().ahead, 1280 * 960) << "a screenful is spread over frames";
+    for (int frame = 0; frame < 60; ++frame) ScreenFlip();
+    EXPECT_FALSE(decoded_while_drawing(slowly));
+    std::vector<std::uint32_t> drawn;
+    for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 5) drawn.push_back(kit::screen_pixel(x, y));
+    EXPECT_TRUE(decoded_while_drawing(at_once));
+    EXPECT_EQ(kit::picture_decoding_this_frame().largest_while_drawing, 1280 * 960);
+    std::vector<std::uint32_t> expected;
+    for (int y = 0; y < 480; y += 7)
+        for (int x = 0; x < 640; x += 5) expected.push_back(kit::screen_pixel(x, y));
+    EXPECT_EQ(drawn, expected);
+    kit::prepare_pictures({});
+}
+
+TEST_F(KitPicturesAhead, APictureDroppedFromTheListIsDecodedAgainWhenDrawn)
+{
+    const int dropped = LoadGraph(busy_png("dropped.png", 64, 64, true).c_str());
+    kit::prepare_pictures({dropped});
+    ScreenFlip();
+    kit::prepare_pictures({});
+    EXPECT_TRUE(decoded_while_drawing(dropped));
+}
+
+TEST_F(KitPicturesAhead, NowDecodesTheWholeListBeforeReturning)
+{
+    const int first = LoadGraph(busy_png("first.png", 640, 480, true).c_str());
+    const int second = LoadGraph(busy_png("second.png", 640, 480, false).c_str());
+    kit::prepare_pictures({first, second, -1, 0, 123456}, true);
+    ClearDrawScreen();
+    DrawGraph(0, 0, first, FALSE);
+    DrawGraph(0, 0, second, TRUE);
+    EXPECT_EQ(kit::picture_decoding_this_frame().while_drawing, 0);
+    kit::prepare_pictures({});
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// torlune-glyphs FILE: writes every character the game may draw with its
+// fonts, in UTF-8 (the text table's, the counters' digits and the debug log's
+// ASCII), for the build to cut the shipped font down to them.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "kit/kit.h"
+#include "services/text.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: torlune-glyphs FILE\n", stderr);
+        return 2;
+    }
+    std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+    out << drawn_characters() << kit::debug_text_characters() << '\n';
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "torlune-glyphs: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
