@@ -9,6 +9,8 @@
 # and for Windows, cross-built with mingw-w64 and tested under Wine:
 #   make windows       build-windows/torlune-<version>-windows-x64.zip
 #   make test-windows  the replays, the window and the zip under Wine
+# and for the browser, built with Debian's emscripten:
+#   make web-deps      the libraries for WebAssembly, built once from Debian's sources
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
@@ -20,7 +22,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test configure configure-test build build-test run test check sanitize windows-setup windows test-windows clean
+.PHONY: all setup setup-test configure configure-test build build-test run test check sanitize windows-setup windows test-windows web-setup web-deps clean
 
 all: build
 
@@ -71,6 +73,14 @@ windows: build windows-setup
 
 test-windows: windows
 	bash tests/windows/run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(BUILD)/game
+
+# The browser's libraries are built once from Debian's sources and cached in
+# ~/.cache/torlune with emscripten's system libraries; this prints their prefix.
+web-setup: setup
+	bash scripts/web-setup.sh
+
+web-deps: web-setup
+	bash scripts/web-deps.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)

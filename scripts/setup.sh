@@ -34,11 +34,21 @@ windows_packages=(
   fonts-ipafont-gothic
 )
 
+# Debian's emscripten and what building the browser libraries from Debian's
+# sources takes; Node for the replays, headless Chromium driven by Selenium for
+# the page, fonttools for the font subset.
+web_packages=(
+  emscripten binaryen nodejs cmake ninja-build dpkg-dev pkg-config zip unzip
+  chromium chromium-driver python3-selenium python3-fonttools
+  fonts-ipafont-gothic
+)
+
 case "${1:-play}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   windows) packages=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 [play|test|windows]" >&2; exit 2 ;;
+  web) packages=("${web_packages[@]}") ;;
+  *) echo "usage: $0 [play|test|windows|web]" >&2; exit 2 ;;
 esac
 
 missing=()
