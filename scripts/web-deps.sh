@@ -32,6 +32,10 @@ key=$( {
     cat "$0" "$root/scripts/deb-sources.sh" "$root/scripts/web-env.sh" "$root/scripts/web-deps-probe.c"
 } | sha256sum | cut -c1-16)
 prefix=$cache/web-deps-$key
+# One build at a time on a machine: a second run waits, then finds the first's prefix.
+mkdir -p "$cache"
+exec 9> "$cache/web-deps.lock"
+flock 9
 # The system libraries depend on emscripten alone: one cache per toolchain.
 emcache=$cache/emscripten-$(echo "$toolchain_versions" | sha256sum | cut -c1-16)
 # Debian's package ships the system libraries built, in a cache that is
@@ -164,8 +168,9 @@ build_sdl2 "$(source_dir libsdl2)"
 # zlib: wasm has no shared libraries, so CMake makes its "shared" one static
 # too; it keeps its own name instead of clashing with the static libz.a.
 dir=$(source_dir zlib)
-sed -i 's/^ *set_target_properties(zlib zlibstatic PROPERTIES OUTPUT_NAME z)$/set_target_properties(zlibstatic PROPERTIES OUTPUT_NAME z)/' \
-    "$dir/CMakeLists.txt"
+# Debian's tarball lacks win32/, whose resource file only carries version text.
+sed -i -e 's/^ *set_target_properties(zlib zlibstatic PROPERTIES OUTPUT_NAME z)$/set_target_properties(zlibstatic PROPERTIES OUTPUT_NAME z)/' \
+    -e 's/^if(NOT MINGW)$/if(FALSE)  # no win32\/zlib1.rc here/' "$dir/CMakeLists.txt"
 build zlib "$dir" -DSKIP_INSTALL_FILES=ON
 rm -f "$stage/lib/libzlib.a"
 
@@ -176,9 +181,11 @@ build freetype "$(source_dir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BR
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$stage"
 
 # The CMake port picks mpg123's generic floating-point decoder on wasm and
-# adds no -ffast-math (its autotools build would).
+# adds no -ffast-math (its autotools build would). It calls check_type_size
+# without including its module, which other platforms happen to include first.
+echo 'include(CheckTypeSize)' > "$work/mpg123-checks.cmake"
 build mpg123 "$(source_dir mpg123)/ports/cmake" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF \
-    -DUSE_MODULES=OFF -DNETWORK=OFF
+    -DUSE_MODULES=OFF -DNETWORK=OFF -DCMAKE_PROJECT_INCLUDE="$work/mpg123-checks.cmake"
 
 build libsdl2-image "$(source_dir libsdl2-image)" \
     -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
