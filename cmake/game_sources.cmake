@@ -30,6 +30,6 @@ else()
   list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_windows\\.cpp$")
 endif()
 file(GLOB TORLUNE_GAME_SOURCES CONFIGURE_DEPENDS
-     ${TORLUNE_ROOT}/src/shell/*.cpp ${TORLUNE_ROOT}/src/world/*.cpp ${TORLUNE_ROOT}/src/player/*.cpp
-     ${TORLUNE_ROOT}/src/enemy/*.cpp ${TORLUNE_ROOT}/src/item/*.cpp)
-list(FILTER TORLUNE_GAME_SOURCES EXCLUDE REGEX ".*/src/shell/main\\.cpp$")
+     ${TORLUNE_ROOT}/src/services/*.cpp ${TORLUNE_ROOT}/src/world/*.cpp ${TORLUNE_ROOT}/src/player/*.cpp
+     ${TORLUNE_ROOT}/src/enemy/*.cpp ${TORLUNE_ROOT}/src/item/*.cpp ${TORLUNE_ROOT}/src/program/*.cpp)
+list(FILTER TORLUNE_GAME_SOURCES EXCLUDE REGEX ".*/src/program/main\\.cpp$")

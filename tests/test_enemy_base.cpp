@@ -5,7 +5,7 @@
 #include "enemy/enemy_classes.h"
 #include "item/item.h"
 #include "kit/kit.h"
-#include "shell/random.h"
+#include "services/random.h"
 #include "test_enemy_arena.h"
 
 namespace {

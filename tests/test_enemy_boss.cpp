@@ -6,7 +6,7 @@
 #include "enemy/boss.h"
 #include "enemy/enemy_classes.h"
 #include "item/item.h"
-#include "shell/random.h"
+#include "services/random.h"
 #include "test_enemy_arena.h"
 
 namespace {

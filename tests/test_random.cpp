@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "shell/game.h"
-#include "shell/random.h"
+#include "program/game.h"
+#include "services/random.h"
 
 TEST(GameRandom, StaysInFifteenBitsAndRepeatsForASeed)
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/folders.h"
-#include "shell/data_folder.h"
+#include "program/data_folder.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "shell/effects.h"
-#include "shell/game.h"
-#include "shell/input.h"
-#include "shell/media.h"
-#include "shell/scenes.h"
+#include "program/effects.h"
+#include "program/game.h"
+#include "program/scenes.h"
+#include "services/input.h"
+#include "services/media.h"
 #include "test_support.h"
 #include "world/stage.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/text.h"
+#include "services/text.h"
 #include "test_shell_frames.h"
 
 using namespace shell_test;

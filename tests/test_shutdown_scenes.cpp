@@ -16,10 +16,10 @@
 #include "enemy/enemy.h"
 #include "kit/kit.h"
 #include "player/player.h"
-#include "shell/effects.h"
-#include "shell/game.h"
-#include "shell/media.h"
-#include "shell/scenes.h"
+#include "program/effects.h"
+#include "program/game.h"
+#include "program/scenes.h"
+#include "services/media.h"
 #include "world/world.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "enemy/enemy.h"
 #include "enemy/enemy_classes.h"
 #include "player/player.h"
-#include "shell/random.h"
+#include "services/random.h"
 #include "test_shell_frames.h"
 #include "world/stage.h"
 #include "world/world.h"

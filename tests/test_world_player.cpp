@@ -10,7 +10,7 @@
 #include "kit/kit.h"
 #include "player/bullet.h"
 #include "player/player.h"
-#include "shell/input.h"
+#include "services/input.h"
 #include "test_enemy_arena.h"
 #include "test_maps.h"
 #include "test_shell_frames.h"

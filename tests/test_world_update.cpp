@@ -5,7 +5,7 @@
 #include "enemy/enemy.h"
 #include "player/bullet.h"
 #include "player/player.h"
-#include "shell/input.h"
+#include "services/input.h"
 #include "test_maps.h"
 #include "test_support.h"
 #include "world/world.h"

@@ -9,7 +9,7 @@
 #include "item/item.h"
 #include "kit/maths.h"
 #include "player/player.h"
-#include "shell/random.h"
+#include "services/random.h"
 #include "world/world.h"
 
 bool boss_defeated = false;

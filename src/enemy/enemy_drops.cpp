@@ -1,7 +1,7 @@
 // What a killed enemy leaves behind when the world deletes it.
 #include "enemy/enemy.h"
 #include "item/item.h"
-#include "shell/random.h"
+#include "services/random.h"
 #include "world/world.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "kit/kit.h"
 #include "player/bullet.h"
-#include "shell/input.h"
+#include "services/input.h"
 #include "world/world.h"
 
 player_record player;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "player/bullet.h"
+#include "services/stage_count.h"
 
 class enemy;
 class item;
@@ -71,9 +72,6 @@ private:
 extern std::unique_ptr<world> current_world;
 extern int map_columns;
 extern int map_rows;
-
-// The stages, in the order of the stage select and of the files stage1.csv ..
-inline constexpr int stage_count = 3;
 
 struct start_cell {
     int column, row;  // the cell whose top-left corner the player's centre starts on

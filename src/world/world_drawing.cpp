@@ -10,8 +10,8 @@
 #include "kit/kit.h"
 #include "player/bullet.h"
 #include "player/player.h"
-#include "shell/media.h"
-#include "shell/text.h"
+#include "services/media.h"
+#include "services/text.h"
 #include "world/view.h"
 #include "world/world.h"
 

@@ -1,7 +1,7 @@
 #include "autopilot/scene_driver.h"
 
-#include "shell/input.h"
-#include "shell/scenes.h"
+#include "program/scenes.h"
+#include "services/input.h"
 
 namespace {
 

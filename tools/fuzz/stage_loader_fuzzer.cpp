@@ -15,8 +15,8 @@
 
 #include "kit/kit.h"
 #include "player/player.h"
-#include "shell/input.h"
-#include "shell/random.h"
+#include "services/input.h"
+#include "services/random.h"
 #include "world/stage.h"
 #include "world/stage_file.h"
 #include "world/world.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/input.h"
+#include "services/input.h"
 
 void input_recorder::add_frame(const script_input& input)
 {

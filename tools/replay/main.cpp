@@ -10,11 +10,11 @@
 
 #include "kit/console.h"
 #include "kit/kit.h"
+#include "program/game.h"
 #include "replay/input_recorder.h"
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
-#include "shell/game.h"
-#include "shell/random.h"
+#include "services/random.h"
 
 namespace {
 

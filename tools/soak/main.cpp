@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "shell/game.h"
-#include "shell/scenes.h"
+#include "program/game.h"
+#include "program/scenes.h"
 #include "soak/resident_memory.h"
 #include "soak/soak_director.h"
 

@@ -7,9 +7,9 @@
 #include "item/item.h"
 #include "player/bullet.h"
 #include "player/player.h"
-#include "shell/game.h"
-#include "shell/input.h"
-#include "shell/scenes.h"
+#include "program/game.h"
+#include "program/scenes.h"
+#include "services/input.h"
 #include "world/stage.h"
 #include "world/world.h"
 

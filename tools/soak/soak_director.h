@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "kit/kit.h"
-#include "shell/scenes.h"
+#include "program/scenes.h"
 
 class game;
 

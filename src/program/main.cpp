@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "kit/folders.h"
-#include "shell/data_folder.h"
-#include "shell/game.h"
+#include "program/data_folder.h"
+#include "program/game.h"
 
 namespace {
 

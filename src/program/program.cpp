@@ -3,10 +3,10 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "shell/game.h"
-#include "shell/media.h"
-#include "shell/random.h"
-#include "shell/scenes.h"
+#include "program/game.h"
+#include "program/scenes.h"
+#include "services/media.h"
+#include "services/random.h"
 #include "world/stage.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include "item/item.h"
 #include "kit/kit.h"
-#include "shell/effects.h"
-#include "shell/game.h"
-#include "shell/input.h"
-#include "shell/media.h"
-#include "shell/scenes.h"
-#include "shell/text.h"
+#include "program/effects.h"
+#include "program/game.h"
+#include "program/scenes.h"
+#include "services/input.h"
+#include "services/media.h"
+#include "services/text.h"
 #include "world/stage.h"
 
 namespace {

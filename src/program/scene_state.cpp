@@ -1,4 +1,4 @@
-#include "shell/scenes.h"
+#include "program/scenes.h"
 
 #include "world/stage.h"
 

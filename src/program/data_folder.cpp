@@ -1,4 +1,4 @@
-#include "shell/data_folder.h"
+#include "program/data_folder.h"
 
 std::filesystem::path choose_data_folder(const std::filesystem::path& executable_folder,
                                          const std::filesystem::path& working_folder, const path_exists& exists)

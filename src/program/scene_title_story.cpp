@@ -1,10 +1,10 @@
 #include "kit/kit.h"
-#include "shell/effects.h"
-#include "shell/game.h"
-#include "shell/input.h"
-#include "shell/media.h"
-#include "shell/scenes.h"
-#include "shell/text.h"
+#include "program/effects.h"
+#include "program/game.h"
+#include "program/scenes.h"
+#include "services/input.h"
+#include "services/media.h"
+#include "services/text.h"
 
 namespace {
 

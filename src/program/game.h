@@ -1,7 +1,7 @@
 // The application object: kit set-up, the nine scenes and the main loop.
 #pragma once
 
-#include "shell/scenes.h"
+#include "program/scenes.h"
 
 class game {
 public:
@@ -39,6 +39,9 @@ public:
     int scene_frame = 0;
     bool kit_ready = false;  // DxLib_Init succeeded
 };
+
+// Every picture, sound and music track of the game, in one fixed order.
+void load_media();
 
 // Empties the music table, the effect list and current_track.
 void reset_shell();

@@ -1,4 +1,4 @@
-#include "shell/text.h"
+#include "services/text.h"
 
 #include <string>
 

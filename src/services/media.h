@@ -1,7 +1,7 @@
-// The shell's picture catalogue and the music table, filled once at start-up.
+// The game's picture catalogue and the music table, filled once at start-up.
 #pragma once
 
-#include "world/world.h"
+#include "services/stage_count.h"
 
 extern int title_image;
 extern int title_text_image;
@@ -35,7 +35,10 @@ struct music_track {
 extern music_track music_tracks[16];
 extern int current_track;  // index of the track started last, -1 for none
 
-void load_media();
+// The catalogue's pictures, in three parts; the program loads them in turn with the rest.
+void load_screen_pictures();  // title, stage select, story, ending, controls, prologue, epilogue
+void load_map_pictures();     // the walls and each stage's background
+void load_result_pictures();  // game over and stage clear
 void load_music_tracks();  // every track with its loop position
 void switch_music(music_track_id track, int play_type);
 void clear_music_table();  // every entry 0, current_track -1

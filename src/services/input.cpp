@@ -1,4 +1,4 @@
-#include "shell/input.h"
+#include "services/input.h"
 
 #include "kit/kit.h"
 

@@ -1,5 +1,5 @@
 #include "kit/kit.h"
-#include "shell/media.h"
+#include "services/media.h"
 
 music_track music_tracks[16];
 int current_track = -1;

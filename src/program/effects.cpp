@@ -1,4 +1,4 @@
-#include "shell/effects.h"
+#include "program/effects.h"
 
 #include "kit/kit.h"
 

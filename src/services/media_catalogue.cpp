@@ -1,11 +1,7 @@
 #include <cstdio>
 
-#include "enemy/enemy.h"
-#include "item/item.h"
 #include "kit/kit.h"
-#include "player/bullet.h"
-#include "player/player.h"
-#include "shell/media.h"
+#include "services/media.h"
 
 int title_image;
 int title_text_image;
@@ -46,15 +42,9 @@ void load_select_images()
     }
 }
 
-void load_map_pictures()
-{
-    wall_image = load_picture("media/map/mapchip.png");
-    load_numbered(background_images, stage_count, "media/map/back%d.png", 1);
-}
-
 }  // namespace
 
-void load_media()
+void load_screen_pictures()
 {
     title_image = load_picture("media/back/title.png");
     title_text_image = load_picture("media/back/title_font.png");
@@ -65,12 +55,16 @@ void load_media()
     load_numbered(control_images, 4, "media/op/control%d.png", 0);
     load_numbered(prologue_images, 4, "media/pro/pro%d.png", 0);
     load_numbered(epilogue_images, 5, "media/epi/epi%d.png", 0);
-    load_music_tracks();
-    load_map_pictures();
-    load_player_media();
-    load_item_media();
-    load_enemy_media();
-    load_bullet_images();
+}
+
+void load_map_pictures()
+{
+    wall_image = load_picture("media/map/mapchip.png");
+    load_numbered(background_images, stage_count, "media/map/back%d.png", 1);
+}
+
+void load_result_pictures()
+{
     game_over_image = load_picture("media/back/gameover.png");
     stage_clear_image = load_picture("media/back/stageclear.png");
 }

@@ -1,8 +1,8 @@
 #include "kit/kit.h"
-#include "shell/effects.h"
-#include "shell/game.h"
-#include "shell/media.h"
-#include "shell/scenes.h"
+#include "program/effects.h"
+#include "program/game.h"
+#include "program/scenes.h"
+#include "services/media.h"
 #include "world/stage.h"
 #include "world/world_drawing.h"
 

@@ -1,15 +1,15 @@
-#include "shell/game.h"
+#include "program/game.h"
 
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "kit/kit.h"
-#include "shell/effects.h"
-#include "shell/input.h"
-#include "shell/media.h"
-#include "shell/scenes.h"
-#include "shell/text.h"
+#include "program/effects.h"
+#include "program/scenes.h"
+#include "services/input.h"
+#include "services/media.h"
+#include "services/text.h"
 
 namespace {
 

@@ -1,0 +1,19 @@
+#include "enemy/enemy.h"
+#include "item/item.h"
+#include "player/bullet.h"
+#include "player/player.h"
+#include "program/game.h"
+#include "services/media.h"
+
+// The order is the handles' order: keep it.
+void load_media()
+{
+    load_screen_pictures();
+    load_music_tracks();
+    load_map_pictures();
+    load_player_media();
+    load_item_media();
+    load_enemy_media();
+    load_bullet_images();
+    load_result_pictures();
+}
