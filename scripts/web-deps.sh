@@ -182,10 +182,13 @@ build freetype "$(source_dir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BR
 
 # The CMake port picks mpg123's generic floating-point decoder on wasm and
 # adds no -ffast-math (its autotools build would). It calls check_type_size
-# without including its module, which other platforms happen to include first.
+# without including its module, which other platforms happen to include first;
+# emscripten's check runs a program, which compile-only checks cannot: the
+# sizes are wasm32's (long 4 bytes, off_t 8).
 echo 'include(CheckTypeSize)' > "$work/mpg123-checks.cmake"
 build mpg123 "$(source_dir mpg123)/ports/cmake" -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF \
-    -DUSE_MODULES=OFF -DNETWORK=OFF -DCMAKE_PROJECT_INCLUDE="$work/mpg123-checks.cmake"
+    -DUSE_MODULES=OFF -DNETWORK=OFF -DCMAKE_PROJECT_INCLUDE="$work/mpg123-checks.cmake" \
+    -DHAVE_SIZEOF_LONG=TRUE -DSIZEOF_LONG=4 -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8
 
 build libsdl2-image "$(source_dir libsdl2-image)" \
     -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
