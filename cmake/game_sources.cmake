@@ -22,13 +22,19 @@ endif()
 find_package(Threads REQUIRED)
 list(APPEND TORLUNE_KIT_LIBRARIES Threads::Threads)
 
-# The kit's platform files end in _linux.cpp or _windows.cpp; each build takes its own.
-file(GLOB TORLUNE_KIT_SOURCES CONFIGURE_DEPENDS ${TORLUNE_ROOT}/src/kit/*.cpp)
+# The kit's files sit in folders by concern; its platform files end in
+# _linux.cpp, _windows.cpp or _web.cpp, and each build takes only its own.
 if(WIN32)
-  list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_linux\\.cpp$")
+  set(TORLUNE_KIT_PLATFORM windows)
 else()
-  list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_windows\\.cpp$")
+  set(TORLUNE_KIT_PLATFORM linux)
 endif()
+file(GLOB_RECURSE TORLUNE_KIT_SOURCES CONFIGURE_DEPENDS ${TORLUNE_ROOT}/src/kit/*.cpp)
+foreach(platform linux windows web)
+  if(NOT platform STREQUAL TORLUNE_KIT_PLATFORM)
+    list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_${platform}\\.cpp$")
+  endif()
+endforeach()
 file(GLOB TORLUNE_GAME_SOURCES CONFIGURE_DEPENDS
      ${TORLUNE_ROOT}/src/services/*.cpp ${TORLUNE_ROOT}/src/world/*.cpp ${TORLUNE_ROOT}/src/player/*.cpp
      ${TORLUNE_ROOT}/src/enemy/*.cpp ${TORLUNE_ROOT}/src/item/*.cpp ${TORLUNE_ROOT}/src/program/*.cpp)

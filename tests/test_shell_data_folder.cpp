@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "kit/folders.h"
+#include "kit/platform/folders.h"
 #include "program/data_folder.h"
 
 namespace {

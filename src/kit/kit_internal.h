@@ -83,6 +83,15 @@ void start_pacing();
 void restart_pacing();
 void wait_for_next_frame();
 
+// Measurements asked for from outside the game (kit/measure): read once at
+// start; the frame loop calls only those that were asked for.
+struct frame_measures {
+    void (*frame_paced)() = nullptr;  // a paced frame was let through
+    void (*frame_shown)() = nullptr;  // a finished frame was shown
+};
+const frame_measures& measures();
+void start_measures(bool windowed);
+
 // Sound.
 void start_audio(bool open_device);
 void stop_audio();
@@ -115,6 +124,16 @@ std::filesystem::path log_file_path();
 
 // Where the C library allows it, large blocks return to the system when freed.
 void release_large_blocks_at_once();
+
+// True where the system can tell that no screen is reachable (no display server).
+bool no_display();
+
+// The calling thread's CPU time since it began.
+struct clock_reading {
+    long long seconds = 0;
+    long nanoseconds = 0;
+};
+clock_reading thread_cpu_time();
 
 // Turns the game's Windows-style names ("media\se\x.wav") into paths here.
 std::string local_path(const char* file);

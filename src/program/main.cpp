@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "kit/folders.h"
+#include "kit/platform/folders.h"
 #include "program/data_folder.h"
 #include "program/game.h"
 

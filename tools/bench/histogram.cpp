@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "bench.h"
-#include "kit/font_lookup.h"
+#include "kit/platform/font_lookup.h"
 
 namespace {
 

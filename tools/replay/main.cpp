@@ -8,8 +8,8 @@
 #include <optional>
 #include <sstream>
 
-#include "kit/console.h"
 #include "kit/kit.h"
+#include "kit/platform/console.h"
 #include "program/game.h"
 #include "replay/input_recorder.h"
 #include "replay/replay_session.h"

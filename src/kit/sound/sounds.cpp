@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "kit/kit_internal.h"
-#include "kit/mixer.h"
-#include "kit/sound_stream.h"
+#include "kit/sound/mixer.h"
+#include "kit/sound/sound_stream.h"
 
 namespace {
 

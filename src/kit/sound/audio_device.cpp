@@ -1,6 +1,6 @@
 // The sound card: SDL's audio callback pulls from the mixer. Without a device
 // (no driver, no card, headless) the game runs silent.
-#include "kit/mixer.h"
+#include "kit/sound/mixer.h"
 
 #include "kit/kit_internal.h"
 

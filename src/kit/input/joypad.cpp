@@ -1,9 +1,9 @@
 // The first game controller as DirectInput's pad record. Any controller SDL
 // has a mapping for works, plugged in before or during play; pulling it out
 // gives the empty record at once, so no input stays down.
+#include "kit/core/pause.h"
+#include "kit/input/scripted_input.h"
 #include "kit/kit_internal.h"
-#include "kit/pause.h"
-#include "kit/scripted_input.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 // re-based, so vsync alone paces.
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 #include "kit/kit_internal.h"
@@ -25,25 +23,10 @@ Uint64 frame = 0;
 
 Uint64 deadline_of(Uint64 n) { return base + n * ticks_per_second / frames_per_second; }
 
-// TORLUNE_FPS_LOG=FILE lists when each paced frame was let through, in seconds,
-// so the frame rate can be measured from outside without changing it.
-std::FILE* frame_times = nullptr;
-Uint64 frame_times_start = 0;
-
-void open_frame_times()
+// Tells the measurements (when asked for) that a frame was let through.
+void let_through()
 {
-    const char* file = std::getenv("TORLUNE_FPS_LOG");
-    if (frame_times || !file || !*file) return;
-    frame_times = std::fopen(file, "w");
-    frame_times_start = SDL_GetPerformanceCounter();
-}
-
-void note_frame_time()
-{
-    if (!frame_times) return;
-    std::fprintf(frame_times, "%.6f\n",
-                 double(SDL_GetPerformanceCounter() - frame_times_start) / double(ticks_per_second));
-    std::fflush(frame_times);
+    if (kit::detail::measures().frame_paced) kit::detail::measures().frame_paced();
 }
 
 }  // namespace
@@ -54,7 +37,6 @@ void start_pacing()
 {
     ticks_per_second = SDL_GetPerformanceFrequency();
     restart_pacing();
-    open_frame_times();
 }
 
 void restart_pacing()
@@ -72,7 +54,7 @@ void wait_for_next_frame()
         // Far behind (a slow frame, a debugger, a paused window): start afresh
         // instead of racing to catch up.
         if (now - deadline > late_frames_before_rebase * ticks_per_second / frames_per_second) restart_pacing();
-        note_frame_time();
+        let_through();
         return;
     }
     const double seconds_left = double(deadline - now) / double(ticks_per_second);
@@ -80,7 +62,7 @@ void wait_for_next_frame()
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::int64_t((seconds_left - sleep_margin_seconds) * 1e6)));
     while (SDL_GetPerformanceCounter() < deadline) std::this_thread::yield();
-    note_frame_time();
+    let_through();
 }
 
 }  // namespace kit::detail

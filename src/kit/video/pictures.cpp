@@ -3,7 +3,7 @@
 // once, the first time it is drawn that way. A PNG file is checked whole when
 // loaded but decoded only when first drawn, and its pixels are let go once a
 // form holds them, so start-up stays short and no picture is held twice.
-#include "kit/pictures.h"
+#include "kit/video/pictures.h"
 
 #include <SDL_image.h>
 

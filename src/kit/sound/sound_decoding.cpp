@@ -1,5 +1,5 @@
 // Decoding WAV files whole into the mixer's format.
-#include "kit/sound_decoding.h"
+#include "kit/sound/sound_decoding.h"
 
 #include <SDL.h>
 

@@ -2,22 +2,16 @@
 // as soon as they are let go. glibc otherwise raises its threshold for such
 // blocks after the first is freed and keeps the later ones in its heap, so a
 // picture forgotten after two seconds unseen would stay resident all the same.
-#include <cstdlib>  // tells which C library this is
+#include <malloc.h>
 
 #include "kit/kit_internal.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace kit::detail {
 
 void release_large_blocks_at_once()
 {
-#if defined(__GLIBC__)
     constexpr int large_block_bytes = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, large_block_bytes);
-#endif
 }
 
 }  // namespace kit::detail

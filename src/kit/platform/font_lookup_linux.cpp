@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "kit/font_lookup.h"
+#include "kit/platform/font_lookup.h"
 
 namespace kit::detail {
 

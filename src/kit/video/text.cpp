@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "kit/font_lookup.h"
+#include "kit/platform/font_lookup.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
 // Starting and ending the kit, and the settings the game makes before it starts.
-#include <cstdlib>
-
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include "kit/font_lookup.h"
 #include "kit/kit_internal.h"
+#include "kit/platform/font_lookup.h"
 
 namespace {
 
@@ -18,22 +16,6 @@ bool start_sdl(Uint32 flags)
     if (SDL_InitSubSystem(flags) != 0) return false;
     subsystems |= flags;
     return true;
-}
-
-// Where the window would come from X11 or Wayland, a session with neither has no
-// screen: SDL would fall back to its offscreen driver and the game would run unseen.
-// A driver asked for by name is taken as it is.
-bool no_display()
-{
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
-    auto given = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value && *value;
-    };
-    return !given("SDL_VIDEODRIVER") && !given("DISPLAY") && !given("WAYLAND_DISPLAY");
-#else
-    return false;
-#endif
 }
 
 int fail_start(const std::string& reason)
@@ -106,6 +88,7 @@ int DxLib_Init()
         return fail_start(std::string("cannot open the game window: ") + SDL_GetError());
     if (!open_screen()) return fail_start(std::string("cannot make the back screen: ") + SDL_GetError());
     if (windowed && !open_window()) return fail_start(std::string("cannot open the game window: ") + SDL_GetError());
+    start_measures(windowed);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     start_text();
     start_audio(windowed);

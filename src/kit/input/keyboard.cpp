@@ -2,8 +2,8 @@
 // events rather than SDL's keyboard state, so synthetic events count too.
 #include <cstring>
 
+#include "kit/input/scripted_input.h"
 #include "kit/kit_internal.h"
-#include "kit/scripted_input.h"
 
 namespace {
 

@@ -1,33 +1,13 @@
 // The frame: messages, clearing, and the flip that shows a finished frame.
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
+#include "kit/core/pause.h"
 #include "kit/kit_internal.h"
-#include "kit/pause.h"
-#include "kit/pictures.h"
+#include "kit/video/pictures.h"
 
 namespace {
 
 std::function<void()> frame_hook;
-
-// For the start-up benchmark: with TORLUNE_REPORT_FIRST_FRAME set, the moment
-// the first frame was shown goes to stderr on the monotonic clock, which the
-// process that started the game shares, with the main thread's CPU time.
-void report_first_frame()
-{
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
-    if (!std::getenv("TORLUNE_REPORT_FIRST_FRAME")) return;
-    timespec now{}, busy{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &busy);  // this thread's work since the process began
-    std::fprintf(stderr, "TORLUNE first frame at %lld.%09ld after %lld.%09ld s of CPU\n",
-                 static_cast<long long>(now.tv_sec), now.tv_nsec, static_cast<long long>(busy.tv_sec), busy.tv_nsec);
-    std::fflush(stderr);
-}
 
 bool is_fullscreen_toggle(const SDL_KeyboardEvent& key)
 {
@@ -107,7 +87,7 @@ int ScreenFlip()
     SDL_RenderFlush(renderer);
     if (frame_hook) frame_hook();
     if (!settings().headless) present_window(screen_surface());
-    report_first_frame();
+    if (measures().frame_shown) measures().frame_shown();
     clear_sound_events();
     forget_unused_text();
     forget_unused_pictures();

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "kit/maths.h"
-#include "kit/pictures.h"
+#include "kit/video/pictures.h"
 
 namespace {
 

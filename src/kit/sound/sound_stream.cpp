@@ -1,6 +1,6 @@
 // MP3 streaming through libmpg123, always asked for stereo 16-bit at the
 // mixing rate so the mixer adds its output as it comes.
-#include "kit/sound_stream.h"
+#include "kit/sound/sound_stream.h"
 
 #include <mpg123.h>
 #include <cstdio>

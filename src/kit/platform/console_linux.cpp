@@ -1,5 +1,5 @@
 // Linux streams already write "\n" as it is.
-#include "kit/console.h"
+#include "kit/platform/console.h"
 
 namespace kit {
 

@@ -4,9 +4,9 @@
 // is not stepped meanwhile, and the key that resumes never reaches it.
 #include <SDL_ttf.h>
 
-#include "kit/font_lookup.h"
+#include "kit/core/pause.h"
 #include "kit/kit_internal.h"
-#include "kit/pause.h"
+#include "kit/platform/font_lookup.h"
 
 namespace {
 

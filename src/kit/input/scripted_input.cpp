@@ -1,5 +1,5 @@
 // Headless input comes from a script instead of devices, so runs repeat exactly.
-#include "kit/scripted_input.h"
+#include "kit/input/scripted_input.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "kit/sound_decoding.h"
+#include "kit/sound/sound_decoding.h"
 
 namespace kit::detail {
 

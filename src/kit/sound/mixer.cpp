@@ -1,13 +1,13 @@
 // Mixing: each sound has as many voices as play buffers; a voice walks the
 // sound's samples (or its file, for music) and, when looping, jumps back to
 // the loop frame within the same buffer so the loop is seamless.
-#include "kit/mixer.h"
+#include "kit/sound/mixer.h"
 
 #include <algorithm>
 #include <mutex>
 
 #include "kit/kit_internal.h"
-#include "kit/sound_stream.h"
+#include "kit/sound/sound_stream.h"
 
 namespace {
 

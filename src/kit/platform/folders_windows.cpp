@@ -1,12 +1,10 @@
 // Folders on Windows: the executable from the loader, the log in the user's
 // local application data folder (%LOCALAPPDATA%\TORLUNE).
-#include <shlobj.h>
-#include <windows.h>
-
 #include <string>
 
-#include "kit/folders.h"
 #include "kit/kit_internal.h"
+#include "kit/platform/folders.h"
+#include "kit/platform/folders_windows.h"
 
 namespace kit {
 

@@ -2,7 +2,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "kit/console.h"
+#include "kit/platform/console.h"
 
 namespace kit {
 

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "kit/folders.h"
 #include "kit/kit_internal.h"
+#include "kit/platform/folders.h"
 
 namespace kit {
 

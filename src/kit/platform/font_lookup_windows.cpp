@@ -1,19 +1,15 @@
 // Finding font files on Windows, where there is no fontconfig: the faces a
 // Japanese Windows sets its own text in, from the system's fonts folder, and
 // else the IPAGothic shipped beside the executable (ipag.ttf).
-#include <shlobj.h>
-#include <windows.h>
-
 #include <array>
 #include <map>
 #include <system_error>
 
-#include "kit/folders.h"
-#include "kit/font_lookup.h"
+#include "kit/platform/folders.h"
+#include "kit/platform/folders_windows.h"
+#include "kit/platform/font_lookup.h"
 
 namespace kit::detail {
-
-std::filesystem::path known_folder(const KNOWNFOLDERID& id);
 
 namespace {
 

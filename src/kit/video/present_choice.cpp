@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 
 #include "kit/kit_internal.h"
 
@@ -31,17 +30,6 @@ present_wish wished_present_path()
     if (text == "surface") return present_wish::surface;
     if (text == "renderer") return present_wish::renderer;
     return present_wish::best;
-}
-
-bool machine_may_have_gpu()
-{
-#if defined(__linux__)
-    // Without a DRM device no driver can reach a GPU: skip the renderer's slow set-up.
-    std::error_code error;
-    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidia0", error);
-#else
-    return true;  // found out from the renderer itself
-#endif
 }
 
 }  // namespace kit::detail
