@@ -1,6 +1,8 @@
-# Shared by the scripts that build libraries from Debian's own source packages
-# (windows-deps.sh, web-deps.sh): which source and version lies behind each
-# native -dev package, the deb-src entries, and fetching with its fallbacks.
+# For the scripts that build libraries from Debian's own source packages:
+# which source and version lies behind each native -dev package, the deb-src
+# entries, and fetching with its fallbacks. web-deps.sh sources it;
+# windows-deps.sh still holds its own copy of the same code, because moving it
+# here changes the key of its cache and rebuilds the Windows libraries.
 # Sourced, not run. The caller defines say() and sets $work (fetch logs and
 # sources go under $work/src) before fetching.
 
