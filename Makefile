@@ -18,6 +18,8 @@
 #   make test-release  makes the release, then checks it: checksums, lintian,
 #                      installing, playing and purging the package (this machine's
 #                      /usr: meant for CI), the exe's icon, version and manifest
+# and for the browser, built with Debian's emscripten:
+#   make web-deps      the libraries for WebAssembly, built once from Debian's sources
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
@@ -34,7 +36,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check sanitize windows-setup windows test-windows deb release release-notes test-release clean
+.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps clean
 
 all: build
 
@@ -113,6 +115,14 @@ release: release-notes
 
 test-release: release
 	bash tests/release/run.sh $(RELEASE_DIR) $(VERSION)
+
+# The browser's libraries are built once from Debian's sources and cached in
+# ~/.cache/torlune with emscripten's system libraries; this prints their prefix.
+web-setup: setup
+	bash scripts/web-setup.sh
+
+web-deps: web-setup
+	bash scripts/web-deps.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD) $(RELEASE_DIR)

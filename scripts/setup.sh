@@ -31,7 +31,7 @@ play_needs=(
   "libfontconfig-dev pkgconfig fontconfig"
   "fontconfig command fc-match"
   "fonts-ipafont-gothic font ja"
-  "python3-fonttools command pyftsubset"
+  "python3-fonttools file /usr/lib/python3/dist-packages/fontTools"
 )
 
 # GoogleTest; a real X server with a window manager, key presses and window
@@ -85,12 +85,33 @@ release_needs=(
   "unzip command unzip"
 )
 
+# Debian's emscripten and what building the browser libraries from Debian's
+# sources takes; Node for the replays, headless Chromium driven by Selenium for
+# the page, fonttools for the font subset.
+web_needs=(
+  "emscripten command emcc"
+  "binaryen command wasm-opt"
+  "nodejs file /usr/bin/nodejs"
+  "cmake command cmake"
+  "ninja-build command ninja"
+  "dpkg-dev command dpkg-source"
+  "pkg-config command pkg-config"
+  "zip command zip"
+  "unzip command unzip"
+  "chromium command chromium"
+  "chromium-driver command chromedriver"
+  "python3-selenium file /usr/lib/python3/dist-packages/selenium"
+  "python3-fonttools file /usr/lib/python3/dist-packages/fontTools"
+  "fonts-ipafont-gothic file /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
+)
+
 case "${1:-play}" in
   play) needs=("${play_needs[@]}") ;;
   test) needs=("${play_needs[@]}" "${test_needs[@]}") ;;
   windows) needs=("${windows_needs[@]}") ;;
   release) needs=("${play_needs[@]}" "${release_needs[@]}") ;;
-  *) echo "usage: $0 [play|test|windows|release]" >&2; exit 2 ;;
+  web) needs=("${web_needs[@]}") ;;
+  *) echo "usage: $0 [play|test|windows|release|web]" >&2; exit 2 ;;
 esac
 
 found() {

@@ -1,0 +1,321 @@
+// The page around the game: it checks the browser can run it, downloads the
+// game and the media the title needs under a loading bar, shows the title
+// under a cover until the player clicks or presses a key (browsers start sound
+// only then), scales the picture by whole multiples, and brings in the rest of
+// the media while the title and the story play. It stores nothing.
+'use strict';
+
+(function () {
+  const Module = (window.Module = window.Module || {});
+  const width = 640, height = 480;
+  const element = (id) => document.getElementById(id);
+  const canvas = element('canvas'), stage = element('stage');
+  const cover = element('cover'), filled = element('filled'), words = element('words');
+  const waiting = element('waiting'), waitingFilled = element('waiting-filled');
+  const failure = element('failure');
+
+  // What the page measured, for the player's console and the browser test.
+  const page = (window.torlunePage = {
+    state: 'loading',       // loading, cover, playing, failed
+    loadingPercent: 0,      // how far the loading bar went
+    failure: '',
+    firstFrameMs: 0,        // from opening the page to the title's first frame
+    bytesBeforeFirstFrame: 0, // compressed, as they came over the wire
+    bytesInAll: 0,          // once the last media file arrived
+    restArrived: false,
+    iterations: 0,          // the browser's animation frames the game ran in
+    stepMs: [],             // time spent in each of them that stepped the game
+    longestIntervalMs: 0,   // between two frames that stepped the game
+  });
+
+  function fail(text) {
+    if (page.state === 'failed') return;
+    page.state = 'failed';
+    page.failure = text;
+    console.error('torlune: ' + text);
+    cover.classList.remove('shown');
+    waiting.classList.remove('shown');
+    failure.textContent = text;
+    failure.classList.add('shown');
+    if (Module.pauseMainLoop) Module.pauseMainLoop();
+  }
+
+  function hasWebGL() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl');
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // ---- the picture: whole multiples of 640 x 480 in device pixels, centred ----
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const across = stage.clientWidth * ratio, down = stage.clientHeight * ratio;
+    let scale = Math.floor(Math.min(across / width, down / height));
+    if (scale < 1) scale = Math.min(across / width, down / height); // a page smaller than the game
+    canvas.style.width = (width * scale) / ratio + 'px';
+    canvas.style.height = (height * scale) / ratio + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch((e) => console.warn('torlune: no fullscreen: ' + e));
+  }
+  element('fullscreen').addEventListener('click', (event) => {
+    event.stopPropagation();
+    toggleFullscreen();
+    canvas.focus();
+  });
+
+  // ---- keys: the page's own come first, before the game's handlers ----------
+  const scrollingKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Spacebar',
+                                 'PageUp', 'PageDown', 'Home', 'End']);
+  let swallowedUntilUp = null; // the key that lifted the cover, kept from the game
+  window.addEventListener('keydown', (event) => {
+    if (scrollingKeys.has(event.key)) event.preventDefault();
+    const fullscreenKey = event.key === 'F11' || (event.key === 'Enter' && event.altKey);
+    if (fullscreenKey || page.state !== 'playing') {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (fullscreenKey && !event.repeat) toggleFullscreen();
+      else if (page.state === 'cover') {
+        swallowedUntilUp = event.code;
+        play();
+      }
+    }
+  }, true);
+  window.addEventListener('keyup', (event) => {
+    if (scrollingKeys.has(event.key)) event.preventDefault();
+    if (event.code === swallowedUntilUp || page.state !== 'playing') {
+      swallowedUntilUp = null;
+      event.stopImmediatePropagation();
+    }
+  }, true);
+  cover.addEventListener('click', () => {
+    if (page.state === 'cover') play();
+  });
+
+  // ---- the game pauses itself when the player looks away -----------------------
+  function pauseGame() {
+    if (page.state === 'playing' && Module._torlune_pause) Module._torlune_pause();
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) pauseGame();
+  });
+  window.addEventListener('blur', pauseGame);
+
+  function showCover() {
+    page.state = 'cover';
+    cover.classList.remove('loading');
+    words.textContent = 'Click or press a key to play';
+  }
+
+  function play() {
+    page.state = 'playing';
+    cover.classList.remove('shown');
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+    canvas.focus();
+    Module.resumeMainLoop();
+  }
+
+  // ---- downloads ----------------------------------------------------------------
+  let loaded = 0, toLoad = 1;
+  function progress(bytes) {
+    loaded += bytes;
+    const percent = Math.min(100, Math.round((100 * loaded) / toLoad));
+    filled.style.width = percent + '%';
+    page.loadingPercent = percent;
+    element('bar').setAttribute('aria-valuenow', String(percent));
+  }
+
+  // A response's body, counted into `counted` as it arrives.
+  function countingBody(response, counted) {
+    const reader = response.body.getReader();
+    return new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) controller.close();
+        else {
+          counted(value.length);
+          controller.enqueue(value);
+        }
+      },
+    });
+  }
+
+  async function fetchOk(file) {
+    let response;
+    try {
+      response = await fetch(file);
+    } catch (e) {
+      throw new Error(file + ': ' + e.message);
+    }
+    if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
+    return response;
+  }
+
+  async function fetchBytes(file, counted) {
+    const response = await fetchOk(file);
+    return new Uint8Array(await new Response(countingBody(response, counted)).arrayBuffer());
+  }
+
+  const pending = new Set(); // media files the game knows of that have not arrived
+  Module.torluneMediaPending = (path) => pending.has(path.replace(/^\.?\//, ''));
+
+  function writeFile(path, bytes) {
+    const slash = path.lastIndexOf('/');
+    const folder = slash < 0 ? '/' : '/' + path.slice(0, slash);
+    if (slash >= 0) Module.FS_createPath('/', path.slice(0, slash), true, true);
+    Module.FS_createDataFile(folder, path.slice(slash + 1), bytes, true, true, true);
+    pending.delete(path);
+  }
+
+  function unpack(pack, bytes) {
+    let at = 0;
+    for (const file of pack.files) {
+      writeFile(file.path, bytes.subarray(at, at + file.size));
+      at += file.size;
+    }
+  }
+
+  // The rest of the media, each file given to the game as soon as it is whole.
+  async function fetchRest(pack) {
+    const response = await fetchOk(pack.file);
+    const reader = response.body.getReader();
+    const bytes = new Uint8Array(pack.bytes);
+    let at = 0, next = 0, fileEnd = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      bytes.set(value.subarray(0, pack.bytes - at), at);
+      at += value.length;
+      waitingFilled.style.width = Math.round((100 * at) / pack.bytes) + '%';
+      while (next < pack.files.length && fileEnd + pack.files[next].size <= at) {
+        const file = pack.files[next++];
+        writeFile(file.path, bytes.slice(fileEnd, fileEnd + file.size));
+        fileEnd += file.size;
+      }
+    }
+    if (next < pack.files.length) throw new Error(pack.file + ': it ended early');
+  }
+
+  function bytesOverTheWire(until) {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    let bytes = navigation ? navigation.transferSize : 0;
+    for (const entry of performance.getEntriesByType('resource'))
+      if (entry.responseEnd <= until) bytes += entry.transferSize;
+    return bytes;
+  }
+
+  // ---- the game's frames ---------------------------------------------------------
+  const gameFrames = () => (Module._torlune_frame_count ? Module._torlune_frame_count() : page.iterations);
+  let iterationStart = 0, framesBefore = 0, lastStep = 0;
+  function beforeIteration() {
+    iterationStart = performance.now();
+    framesBefore = gameFrames();
+  }
+  function afterIteration() {
+    const now = performance.now();
+    page.iterations++;
+    if (gameFrames() === framesBefore) return;
+    page.stepMs.push(now - iterationStart);
+    if (page.stepMs.length > 3600) page.stepMs.splice(0, 1800);
+    if (lastStep && page.state === 'playing') page.longestIntervalMs = Math.max(page.longestIntervalMs, iterationStart - lastStep);
+    lastStep = iterationStart;
+    if (!page.firstFrameMs) firstFrame(now);
+  }
+  // The loop is held (not stepped) under the cover, and the interval measure restarts.
+  const holdLoop = () => { Module.pauseMainLoop(); lastStep = 0; };
+
+  function firstFrame(now) {
+    page.firstFrameMs = Math.round(now);
+    page.bytesBeforeFirstFrame = bytesOverTheWire(now);
+    console.log('torlune: first frame ' + page.firstFrameMs + ' ms after opening the page, after ' +
+                page.bytesBeforeFirstFrame + ' bytes downloaded');
+    if (page.state === 'loading') {
+      holdLoop();
+      showCover();
+    }
+    fetchRest(restPack).then(() => {
+      page.restArrived = true;
+      setTimeout(() => {
+        page.bytesInAll = bytesOverTheWire(performance.now());
+        console.log('torlune: every file arrived, ' + page.bytesInAll + ' bytes downloaded in all');
+      }, 0);
+    }, (e) => fail('Part of the game\'s pictures and music could not be loaded (' + e.message +
+                   '). Reload the page to try again.'));
+  }
+
+  // The kit says when a scene waits for media that have not arrived yet.
+  Module.torluneWaiting = (on) => waiting.classList.toggle('shown', !!on && page.state !== 'failed');
+
+  // ---- start ------------------------------------------------------------------------
+  let restPack = null;
+  Object.assign(Module, {
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    preMainLoop: beforeIteration,
+    postMainLoop: afterIteration,
+    onAbort: (what) => fail('The game stopped because of an error (' + what + '). Reloading the page starts it again.'),
+  });
+
+  // The picture stays on the canvas between frames: the page can read it and
+  // a scene that waits for its media keeps showing its last picture.
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (this === canvas && /webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext.call(this, type, attributes);
+  };
+
+  async function start() {
+    if (typeof WebAssembly !== 'object')
+      return fail('This browser cannot run WebAssembly, which the game is made of. ' +
+                  'A recent Firefox, Chrome, Edge or Safari can, with WebAssembly turned on.');
+    if (!hasWebGL())
+      return fail('This browser has WebGL turned off or missing, and the game draws with it. ' +
+                  'Turn on WebGL (or hardware acceleration) in the browser\'s settings, or try another browser.');
+    let list;
+    try {
+      list = await (await fetchOk('media.json')).json();
+    } catch (e) {
+      return fail('The game\'s files could not be loaded (' + e.message + '). Check the connection and reload the page.');
+    }
+    const [titlePack, rest] = list.packs;
+    restPack = rest;
+    for (const file of rest.files) pending.add(file.path);
+    toLoad = titlePack.bytes + list.wasm.bytes;
+
+    const title = fetchBytes(titlePack.file, progress);
+    title.catch(() => {});
+    const wasm = fetchOk(list.wasm.file);
+    wasm.catch(() => {});
+    const failed = (e) => fail('The game\'s pictures and music could not be loaded (' + e.message +
+                               '). Check the connection and reload the page.');
+
+    Module.instantiateWasm = (imports, done) => {
+      wasm.then((response) => WebAssembly.instantiateStreaming(
+        new Response(countingBody(response, progress), { headers: { 'Content-Type': 'application/wasm' } }), imports))
+        .then((result) => done(result.instance, result.module), failed);
+      return {};
+    };
+    Module.preRun = [() => {
+      Module.addRunDependency('title media');
+      title.then((bytes) => {
+        unpack(titlePack, bytes);
+        Module.removeRunDependency('title media');
+      }, failed);
+    }];
+
+    const script = document.createElement('script');
+    script.src = 'torlune.js';
+    script.onerror = () => fail('The game\'s files could not be loaded (torlune.js). Check the connection and reload the page.');
+    document.body.appendChild(script);
+  }
+
+  start();
+})();
