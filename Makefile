@@ -9,9 +9,13 @@
 # and for Windows, cross-built with mingw-w64 and tested under Wine:
 #   make windows       build-windows/torlune-<version>-windows-x64.zip
 #   make test-windows  the replays, the window and the zip under Wine
+# and for the browser, built with Debian's emscripten and tested under Node:
+#   make web           build-web/: the game for the page, its runner for Node
+#   make test-web      the replays through the wasm runner (tests/web/run.sh)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc)
 
 # Any report fails: UB stops the program, leaks fail its exit (the system
@@ -20,7 +24,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test configure configure-test build build-test run test check sanitize windows-setup windows test-windows clean
+.PHONY: all setup setup-test configure configure-test build build-test run test check sanitize windows-setup windows test-windows web-setup web test-web clean
 
 all: build
 
@@ -72,5 +76,20 @@ windows: build windows-setup
 test-windows: windows
 	bash tests/windows/run.sh $(CURDIR)/$(WINDOWS_BUILD) $(CURDIR)/$(BUILD)/game
 
+# The browser's libraries are built once from Debian's sources and cached in
+# ~/.cache/torlune, with emscripten's own system libraries beside them; the
+# media are the native build's.
+web-setup:
+	bash scripts/web-setup.sh
+
+web: build web-setup
+	prefix=$$(bash scripts/web-deps.sh) && . scripts/web-env.sh && use_emscripten_cache "$$prefix/emcache" && \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DTORLUNE_WEB_PREFIX="$$prefix" -DTORLUNE_MEDIA_DIR=$(CURDIR)/$(BUILD)/game && \
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test-web: web
+	bash tests/web/run.sh $(CURDIR)/$(WEB_BUILD) $(CURDIR)/$(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

@@ -70,12 +70,7 @@ game::~game()
 
 int game::run()
 {
-    int message;
-    while ((message = ProcessMessage()) == 0) {
-        run_frame();
-        ScreenFlip();
-    }
-    return message;
+    return kit::run_frames([this] { run_frame(); });
 }
 
 void game::run_frame()
