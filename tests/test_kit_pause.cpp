@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "kit/kit.h"
+#include "kit/pause_painter.h"
 #include "test_kit_windowed.h"
 #include "test_virtual_pad.h"
 
@@ -144,5 +145,31 @@ TEST(KitPauseWindowed, PadStartPausesStartResumesUnseenAndBackQuits)
         pass_result quit = process_while([&] { pad.button(pad_back, true); });
         EXPECT_EQ(quit.status, -1) << "Back in the pause did not end the program";
         pad.pull_out();
+    });
+}
+
+// The kit shows what the game's painter draws, calls it once a pause, and puts
+// the drawing settings back; the panel's look is the game's, not the kit's.
+TEST(KitPauseWindowed, ShowsThePaintersPictureAndKeepsTheGamesDrawingSettings)
+{
+    in_windowed_kit([] {
+        int paints = 0;
+        kit::set_pause_painter([&paints] {
+            ++paints;
+            DrawBox(0, 0, 10, 10, GetColor(0x12, 0x34, 0x56), TRUE);
+            SetDrawBlendMode(DX_BLENDMODE_ALPHA, 7);
+        });
+        SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+        push_key(SDL_SCANCODE_ESCAPE, true);
+        pass_result paused = process_while([] { push_key(SDL_SCANCODE_ESCAPE, true); });
+        push_key(SDL_SCANCODE_ESCAPE, false);
+        EXPECT_EQ(paused.status, 0);
+        EXPECT_EQ(paints, 1);
+        EXPECT_EQ(kit::screen_pixel(5, 5), 0x123456u);
+        DrawBox(20, 20, 30, 30, GetColor(0, 255, 0), TRUE);
+        EXPECT_EQ(kit::screen_pixel(25, 25), 0x00ff00u) << "the painter's blend mode stayed";
+        EXPECT_EQ(ProcessMessage(), 0);
+        EXPECT_EQ(paints, 1) << "painted again without a pause";
+        kit::set_pause_painter(nullptr);
     });
 }

@@ -68,7 +68,7 @@ TEST(RunnerDump, OutsideAStageTheWorldAndStageAreNull)
     player.y = -2.0f;
     player.vy = 0.1f;
     player.air = 900;
-    player.state = jump;
+    player.state = player_state::jump;
     player.facing = -1;
     player.infinite_air = true;
     page = 3;

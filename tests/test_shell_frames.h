@@ -57,7 +57,7 @@ inline void forget_input()
 }
 
 // The game in `scene` at `frame`, with no fades, no music and nothing pressed.
-inline game& game_in_scene(int scene, int frame = 0)
+inline game& game_in_scene(scene_number scene, int frame = 0)
 {
     game& g = shell_game();
     forget_input();

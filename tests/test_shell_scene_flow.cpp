@@ -124,3 +124,24 @@ TEST(ShellScenes, EndingShowsTheCountFrom301AndSwitchesOn361)
     EXPECT_EQ(current_track, 0);
     EXPECT_EQ(parts_collected, 12);
 }
+
+// A scene value outside the table, or a row left empty, never calls through
+// the table: the fault is logged and the title comes next, from its first frame.
+TEST(ShellScenes, ASceneOutsideTheTableIsLoggedAndTheTitleComesNext)
+{
+    for (int outside : {-1, static_cast<int>(scene_count), 1000, static_cast<int>(scene_story)}) {
+        SCOPED_TRACE(outside);
+        game& g = game_in_scene(static_cast<scene_number>(outside), 5);
+        const game::scene_method story = g.scene_table[scene_story];
+        if (outside == scene_story) g.scene_table[scene_story] = nullptr;
+        run_frames(g);
+        g.scene_table[scene_story] = story;
+        EXPECT_EQ(g.scene, scene_title);
+        EXPECT_EQ(g.scene_frame, 0);
+        ASSERT_FALSE(kit::log_lines().empty());
+        EXPECT_EQ(kit::log_lines().back(), "there is no scene " + std::to_string(outside) + ": the title comes next");
+        run_frames(g);
+        EXPECT_EQ(g.scene, scene_title);
+        EXPECT_EQ(g.scene_frame, 1) << "the title runs again";
+    }
+}

@@ -17,6 +17,8 @@
 #include "test_support.h"
 #include "world/world.h"
 
+using enum player_state;
+
 namespace {
 
 // What the kit reports from the next sample on: keys down and the stick.
@@ -117,7 +119,7 @@ TEST_F(PlayerMoves, ArrowsAndStickMoveAndTurnTheFigure)
         int facing_before;
         float dx;
         int facing_after;
-        int state_after;
+        player_state state_after;
     };
     const move_case cases[] = {
         {"left and right together cancel", {key_code_left, key_code_right}, 0, -1, 0, -1, idle},
@@ -146,10 +148,10 @@ TEST_F(PlayerMoves, ArrowsAndStickMoveAndTurnTheFigure)
 
 TEST_F(PlayerMoves, MovingKeepsTheShootStripsAndEndsTheJumpStrip)
 {
-    const int before[] = {idle, walk, jump, shoot, air_shoot};
-    const int after[] = {walk, walk, walk, shoot, air_shoot};
+    const player_state before[] = {idle, walk, jump, shoot, air_shoot};
+    const player_state after[] = {walk, walk, walk, shoot, air_shoot};
     for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(before[i]);
+        SCOPED_TRACE(static_cast<int>(before[i]));
         shell_test::forget_input();
         player.state = before[i];
         frame({key_code_right});
@@ -226,7 +228,7 @@ TEST_F(PlayerMoves, FastVerticalMotionShootsFromTheAirStripAndUnlimitedAirPaysNo
     struct shot_case {
         float vy;
         bool infinite;
-        int state;
+        player_state state;
         int air;
     };
     const shot_case cases[] = {

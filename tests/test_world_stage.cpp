@@ -74,7 +74,7 @@ TEST_F(Stages, RunsUntilTheAirIsGone)
 
     player.air = 0;
     EXPECT_EQ(s.update(), -1);
-    EXPECT_EQ(player.state, dying);
+    EXPECT_EQ(player.state, player_state::dying);
     EXPECT_EQ(s.frame_count, 1);
     EXPECT_EQ(player.frame_count, 1);
 }

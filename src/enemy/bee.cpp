@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "enemy/enemy_classes.h"
-#include "kit/maths.h"
 
 namespace {
 inline constexpr int burst_period = 120;
@@ -19,8 +18,9 @@ void bee::update()
     if (!on_screen) return;
     if (life > 0) {
         const float a = aim_at_player(x, y);
-        x += static_cast<float>(kit::cos(static_cast<double>(a)));
-        y += static_cast<float>(kit::sin(static_cast<double>(a)));
+        const point2 way = heading(a);
+        x += way.x;
+        y += way.y;
         if (in_burst(tick)) enemy_shot(x, y, a, bee_bullet);
     }
     base_update();

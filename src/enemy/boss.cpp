@@ -2,6 +2,7 @@
 #include "enemy/boss.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -10,13 +11,14 @@
 #include "kit/maths.h"
 #include "player/player.h"
 #include "services/random.h"
+#include "services/tables.h"
 #include "world/world.h"
 
 bool boss_defeated = false;
 
 namespace {
 // Drawn frames after which a state ends by itself; -1 never.
-constexpr int state_lengths[boss::state_count] = {-1, 70, 120};
+constexpr std::array<int, boss::state_count> state_lengths = one_row_each<int, boss::state_count>({-1, 70, 120});
 inline constexpr int choice_period = 240;
 inline constexpr int leap_start = 20;
 inline constexpr float leap_speed = -8;

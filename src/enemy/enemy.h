@@ -1,6 +1,7 @@
 // The enemy base: shared fields, the kinds table and the shared behaviour.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,7 +29,7 @@ struct enemy_kind {
     int contact_damage;   // air lost per frame of touching it
 };
 
-extern const enemy_kind enemy_kinds[enemy_kind_count];
+extern const std::array<enemy_kind, enemy_kind_count> enemy_kinds;
 extern std::vector<std::vector<int>> enemy_anims[enemy_kind_count];
 extern int se_enemy_shoot;
 extern int se_enemy_destroy;

@@ -1,10 +1,12 @@
 // The enemies' pictures and sounds: one sheet per kind, some split into two animations.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 
 #include "enemy/enemy.h"
 #include "kit/kit.h"
+#include "services/tables.h"
 
 namespace {
 struct picture_sheet {
@@ -15,11 +17,14 @@ struct picture_sheet {
 
 // enemy0.png .. enemy4.png, one sheet per ordinary kind, in the order of enemy_kind_id.
 inline constexpr int ordinary_kind_count = flower_kind + 1;
-constexpr picture_sheet ordinary_sheets[ordinary_kind_count] = {
-    {.count = 24, .across = 10, .down = 3}, {.count = 22, .across = 10, .down = 3},
-    {.count = 2, .across = 2, .down = 1},   {.count = 57, .across = 10, .down = 6},
-    {.count = 14, .across = 10, .down = 2},
-};
+constexpr std::array<picture_sheet, ordinary_kind_count> ordinary_sheets =
+    one_row_each<picture_sheet, ordinary_kind_count>({
+        {.count = 24, .across = 10, .down = 3},
+        {.count = 22, .across = 10, .down = 3},
+        {.count = 2, .across = 2, .down = 1},
+        {.count = 57, .across = 10, .down = 6},
+        {.count = 14, .across = 10, .down = 2},
+    });
 inline constexpr int ordinary_cell = 64;
 // boss1.png .. boss3.png: approaching, leaping, breeding.
 inline constexpr int boss_sheet_count = 3;

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "enemy/enemy_classes.h"
-#include "kit/maths.h"
 
 namespace {
 inline constexpr int flight_ticks = 60;
@@ -13,8 +12,9 @@ inline constexpr int vanish_countdown = 60;
 small_spi::small_spi(float left, float top, float angle, float speed)
     : enemy(small_spi_kind, left + enemy_kinds[small_spi_kind].width / 2, top + enemy_kinds[small_spi_kind].height / 2)
 {
-    vx = static_cast<float>(kit::cos(static_cast<double>(angle))) * speed;
-    vy = static_cast<float>(kit::sin(static_cast<double>(angle))) * speed;
+    const point2 way = heading(angle);
+    vx = way.x * speed;
+    vy = way.y * speed;
 }
 
 void small_spi::update()
@@ -22,9 +22,9 @@ void small_spi::update()
     if (tick > flight_ticks) {
         // The last frame's vertical step comes again before the new aim.
         y += vy;
-        const float a = aim_at_player(x, y);
-        vx = static_cast<float>(kit::cos(static_cast<double>(a)));
-        vy = static_cast<float>(kit::sin(static_cast<double>(a)));
+        const point2 way = heading(aim_at_player(x, y));
+        vx = way.x;
+        vy = way.y;
     }
     x += vx;
     y += vy;

@@ -2,18 +2,18 @@
 // does, when the player touches one, and how each is drawn.
 #include "item/item.h"
 
-#include <algorithm>
-
 #include "kit/kit.h"
 #include "player/player.h"
+#include "services/tables.h"
 #include "world/world.h"
 
-// In the order of item_kind_id; the images are set when the media loads.
-item_kind item_kinds[item_kind_count] = {
-    {.name = "空気缶（小）", .width = 64.0f, .height = 64.0f, .image = 0},
-    {.name = "空気缶（大）", .width = 64.0f, .height = 128.0f, .image = 0},
-    {.name = "パーツ", .width = 64.0f, .height = 64.0f, .image = 0},
-};
+// In the order of item_kind_id.
+const std::array<item_kind, item_kind_count> item_kinds = one_row_each<item_kind, item_kind_count>({
+    {.name = "空気缶（小）", .width = 64.0f, .height = 64.0f},
+    {.name = "空気缶（大）", .width = 64.0f, .height = 128.0f},
+    {.name = "パーツ", .width = 64.0f, .height = 64.0f},
+});
+int item_images[item_kind_count] = {};
 int air_image = 0;
 int parts_images[part_picture_count] = {};
 int arrow_image = 0;
@@ -30,14 +30,6 @@ constexpr int parts_sheet_across = 10, parts_sheet_down = 4, part_picture_size =
 // The big tank's picture stands two cells tall.
 constexpr float big_tank_picture_height = 128;
 
-// Tanks refill even a full or unlimited supply; the surplus is lost.
-void refill_air(int amount)
-{
-    player.air += amount;
-    PlaySoundMem(get_air_sound, DX_PLAYTYPE_BACK, TRUE);
-    player.air = std::min(player.air, full_air);
-}
-
 float distance_squared_to_player(float x, float y)
 {
     float dx = x - player.x, dy = y - player.y;
@@ -49,9 +41,9 @@ float distance_squared_to_player(float x, float y)
 void load_item_media()
 {
     air_image = LoadGraph("media/item/air.png", FALSE);
-    item_kinds[small_tank_kind].image = air_image;
-    item_kinds[big_tank_kind].image = air_image;
-    item_kinds[part_kind].image = 0;
+    item_images[small_tank_kind] = air_image;
+    item_images[big_tank_kind] = air_image;
+    item_images[part_kind] = 0;
     LoadDivGraph("media/item/parts.png", part_picture_count, parts_sheet_across, parts_sheet_down, part_picture_size,
                  part_picture_size, parts_images, FALSE);
     arrow_image = LoadGraph("media/item/arrow.png", FALSE);
@@ -64,7 +56,7 @@ item::~item() = default;
 void item::draw()
 {
     point2 origin = view_origin();
-    DrawRotaGraphF(x - origin.x, y - origin.y, 1.0, 0.0, item_kinds[kind].image, TRUE, FALSE);
+    DrawRotaGraphF(x - origin.x, y - origin.y, 1.0, 0.0, item_images[kind], TRUE, FALSE);
 }
 
 bool item::touches(float player_x, float player_y) const
@@ -82,7 +74,7 @@ void bombe_big::draw()
     point2 origin = view_origin();
     float sx = x - origin.x, sy = y - origin.y;
     float half_width = item_kinds[kind].width / 2;
-    DrawExtendGraphF(sx - half_width, sy - big_tank_picture_height, sx + half_width, sy, item_kinds[kind].image, TRUE);
+    DrawExtendGraphF(sx - half_width, sy - big_tank_picture_height, sx + half_width, sy, item_images[kind], TRUE);
 }
 
 bool bombe_big::touches(float player_x, float player_y) const

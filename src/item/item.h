@@ -1,6 +1,7 @@
 // Air tanks and ship parts lying in the stage.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "world/view.h"
@@ -16,13 +17,13 @@ enum item_kind_id : int {
 struct item_kind {
     const char* name;     // in the game's own words
     float width, height;  // the box kept out of the walls
-    int image;            // the tanks' picture once loaded; parts draw their own
 };
 
 // The ship's parts: each shows one of the pictures of parts.png.
 inline constexpr int part_picture_count = 31;
 
-extern item_kind item_kinds[item_kind_count];
+extern const std::array<item_kind, item_kind_count> item_kinds;
+extern int item_images[item_kind_count];  // by kind once loaded: the tanks' picture; parts draw their own
 extern int air_image;
 extern int parts_images[part_picture_count];
 extern int arrow_image;

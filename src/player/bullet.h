@@ -1,6 +1,7 @@
 // Shots of the player and of the enemies.
 #pragma once
 
+#include <array>
 #include <list>
 
 // The rows of bullet_kinds, by who fires them.
@@ -21,11 +22,11 @@ struct bullet {
 struct bullet_kind {
     float size;   // the square that hits, in pixels
     float speed;  // pixels per frame
-    int image;    // set when the media loads
     int damage;   // life taken from an enemy, or air from the player
 };
 
-extern bullet_kind bullet_kinds[bullet_kind_count];
+extern const std::array<bullet_kind, bullet_kind_count> bullet_kinds;
+extern int bullet_images[bullet_kind_count];  // by kind, once the media is loaded
 extern std::list<bullet> player_bullets;
 
 void load_bullet_images();

@@ -2,35 +2,40 @@
 // the edge of the screen, and only a bullet that survived all three moves.
 #include "player/bullet.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
 #include "enemy/enemy.h"
 #include "kit/kit.h"
-#include "kit/maths.h"
 #include "player/player.h"
+#include "services/screen.h"
+#include "services/tables.h"
 #include "world/view.h"
 #include "world/world.h"
 
 // In the order of bullet_kind_id.
-bullet_kind bullet_kinds[bullet_kind_count] = {
-    {.size = 16.0f, .speed = 10.0f, .image = 0, .damage = 50},
-    {.size = 10.0f, .speed = 8.0f, .image = 0, .damage = 50},
-    {.size = 10.0f, .speed = 16.0f, .image = 0, .damage = 30},
-    {.size = 10.0f, .speed = 8.0f, .image = 0, .damage = 20},
-};
+const std::array<bullet_kind, bullet_kind_count> bullet_kinds = one_row_each<bullet_kind, bullet_kind_count>({
+    {.size = 16.0f, .speed = 10.0f, .damage = 50},
+    {.size = 10.0f, .speed = 8.0f, .damage = 50},
+    {.size = 10.0f, .speed = 16.0f, .damage = 30},
+    {.size = 10.0f, .speed = 8.0f, .damage = 20},
+});
+int bullet_images[bullet_kind_count] = {};
 
 std::list<bullet> player_bullets;
 
 namespace {
 
-constexpr const char* bullet_files[bullet_kind_count] = {
+constexpr std::array<const char*, bullet_kind_count> bullet_files = one_row_each<const char*, bullet_kind_count>({
     "media/bullet/playerBullet.png",
     "media/bullet/enemyBullet0.png",
     "media/bullet/enemyBullet1.png",
     "media/bullet/enemyBullet2.png",
-};
+});
 constexpr int shot_air = 5;
+// A bullet lives on until its centre is this far past an edge of the screen.
+constexpr float off_screen_margin = 5;
 
 bool hits_player(const bullet& shot)
 {
@@ -58,14 +63,16 @@ bool in_wall(const bullet& shot) { return current_world->is_wall(cell_of(shot.y)
 bool off_screen(const bullet& shot, point2 origin)
 {
     float sx = shot.x - origin.x, sy = shot.y - origin.y;
-    return sx > 645 || sx < -5 || sy > 485 || sy < -5;
+    return sx > screen_width + off_screen_margin || sx < -off_screen_margin || sy > screen_height + off_screen_margin ||
+           sy < -off_screen_margin;
 }
 
 void fly(bullet& shot)
 {
     float speed = bullet_kinds[shot.kind].speed;
-    shot.x += static_cast<float>(kit::cos(static_cast<double>(shot.angle))) * speed;
-    shot.y += static_cast<float>(kit::sin(static_cast<double>(shot.angle))) * speed;
+    const point2 way = heading(shot.angle);
+    shot.x += way.x * speed;
+    shot.y += way.y * speed;
 }
 
 // Tests a hit with `strike`, then the wall and the screen edge; moves survivors.
@@ -85,7 +92,7 @@ void run_bullets(std::list<bullet>& shots, point2 origin, Strike strike)
 bool strike_player(const bullet& shot)
 {
     if (!hits_player(shot)) return false;
-    if (!player.infinite_air) player.air -= bullet_kinds[shot.kind].damage;
+    lose_air(bullet_kinds[shot.kind].damage);
     return true;
 }
 
@@ -102,19 +109,18 @@ bool strike_enemy(const bullet& shot)
 
 void load_bullet_images()
 {
-    for (int kind = 0; kind < bullet_kind_count; ++kind)
-        bullet_kinds[kind].image = LoadGraph(bullet_files[kind], FALSE);
+    for (int kind = 0; kind < bullet_kind_count; ++kind) bullet_images[kind] = LoadGraph(bullet_files[kind], FALSE);
 }
 
 void player_shoot()
 {
     // One shot per run of the shoot strip: drawing ends it and frees the trigger.
-    if (player.state == shoot || player.state == air_shoot) return;
+    if (player.state == player_state::shoot || player.state == player_state::air_shoot) return;
     PlaySoundMem(shoot_sound, DX_PLAYTYPE_BACK, TRUE);
     float angle = player.facing == 1 ? 0.0f : 3.1415927f;
     player_bullets.push_back(bullet{player.x, player.y, angle, player_bullet});
-    player.state = std::fabs(player.vy) > 0.2f ? air_shoot : shoot;
-    if (!player.infinite_air) player.air -= shot_air;
+    player.state = std::fabs(player.vy) > 0.2f ? player_state::air_shoot : player_state::shoot;
+    lose_air(shot_air);
 }
 
 void update_bullets()

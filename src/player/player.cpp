@@ -2,6 +2,7 @@
 // movement: run, rise while jump is held, fall, dive, and stay in the map.
 #include "player/player.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kit/kit.h"
@@ -17,6 +18,8 @@ int jump_sound = 0;
 int shoot_sound = 0;
 int get_air_sound = 0;
 
+using enum player_state;
+
 namespace {
 
 constexpr float run_speed = 4.0f;
@@ -26,11 +29,9 @@ constexpr double rise = 0.20000000149011612;
 constexpr float dive_speed = 10.0f;
 constexpr float lowest_centre = 96.0f;
 
-constexpr int pad_dive = 1, pad_jump = 2, pad_shoot = 3;
-
 bool held(int key) { return key_down[key] != 0; }
-bool jump_held() { return held(key_code_x) || pad_down[pad_jump] != 0; }
-bool dive_held() { return held(key_code_down) || pad_down[pad_dive] != 0; }
+bool jump_held() { return held(key_code_x) || pad_down[pad_rise_button] != 0; }
+bool dive_held() { return held(key_code_down) || pad_down[pad_dive_button] != 0; }
 
 void run()
 {
@@ -56,8 +57,8 @@ void rise_while_jump_held()
     if (player.vy > 0) player.vy = 0;  // rising cancels a fall at once
     player.vy = static_cast<float>(static_cast<double>(player.vy) - rise);
     if (player.state == idle || player.state == walk) player.state = jump;
-    if (!player.infinite_air) player.air -= 1;
-    if (key_just_pressed(key_code_x) || pad_just_pressed(pad_jump)) {
+    lose_air(1);
+    if (key_just_pressed(key_code_x) || pad_just_pressed(pad_rise_button)) {
         PlaySoundMem(jump_sound, DX_PLAYTYPE_BACK, TRUE);
     }
 }
@@ -65,8 +66,8 @@ void rise_while_jump_held()
 void dive()
 {
     if (!dive_held()) return;
-    player.vy =
-        dive_speed * static_cast<float>(held(key_code_down)) + dive_speed * static_cast<float>(pad_down[pad_dive] != 0);
+    player.vy = dive_speed * static_cast<float>(held(key_code_down)) +
+                dive_speed * static_cast<float>(pad_down[pad_dive_button] != 0);
 }
 
 // The upper limits come last so they win on maps too small for both.
@@ -92,7 +93,7 @@ void load_player_media()
         LoadDivGraph(name, strip_lengths[n], strip_lengths[n], 1, 64, 64, handles.data(), FALSE);
         player_strips[n + 1] = handles;
     }
-    player_strips[idle] = {player_strips[walk].front()};
+    player_strips[static_cast<int>(idle)] = {player_strips[static_cast<int>(walk)].front()};
     gauge_image = LoadGraph("media/player/gauge.png", FALSE);
     jump_sound = LoadSoundMem("media/se/player_jump.wav", 3, -1);
     shoot_sound = LoadSoundMem("media/se/shoot.wav", 3, -1);
@@ -118,10 +119,23 @@ void update_player(int max_column, int max_row)
     run();
     player.vy = static_cast<float>(static_cast<double>(player.vy) + gravity);
     rise_while_jump_held();
-    if (key_just_pressed(key_code_z) || pad_just_pressed(pad_shoot)) player_shoot();
+    if (key_just_pressed(key_code_z) || pad_just_pressed(pad_shoot_button)) player_shoot();
     dive();
     player.y = player.y + player.vy;
     clamp_to_map(max_column, max_row);
     if (key_just_pressed(key_code_m)) player.infinite_air = !player.infinite_air;
     ++player.frame_count;
+}
+
+void lose_air(int amount)
+{
+    if (!player.infinite_air) player.air -= amount;
+}
+
+// Tanks refill even a full or unlimited supply; the surplus is lost.
+void refill_air(int amount)
+{
+    player.air += amount;
+    PlaySoundMem(get_air_sound, DX_PLAYTYPE_BACK, TRUE);
+    player.air = std::min(player.air, full_air);
 }

@@ -6,9 +6,11 @@
 
 #include "kit/kit.h"
 #include "program/effects.h"
+#include "program/pause_panel.h"
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
+#include "services/screen.h"
 #include "services/text.h"
 
 namespace {
@@ -24,6 +26,7 @@ void set_up_kit()
     reset_shell();
     create_fonts();
     reset_input_counters();
+    set_up_pause_panel();
 }
 
 // Beside the media in the build, among the desktop's icons when installed.
@@ -41,7 +44,7 @@ std::string window_icon_file()
 
 game::game()
 {
-    SetGraphMode(640, 480, 32, 60);
+    SetGraphMode(screen_width, screen_height, 32, 60);
     SetMainWindowText(caption);
     SetWindowIconFile(window_icon_file().c_str());
     ChangeWindowMode(windowed);
@@ -77,11 +80,22 @@ void game::run_frame()
 {
     ClearDrawScreen();
     update_input();
-    (this->*scene_table[scene])();
+    run_scene();
     ++scene_frame;
 }
 
-void game::switch_scene(int next)
+void game::run_scene()
+{
+    const int row = static_cast<int>(scene);
+    if (row < 0 || row >= scene_count || !scene_table[static_cast<std::size_t>(row)]) {
+        kit::log("there is no scene " + std::to_string(row) + ": the title comes next");
+        switch_scene(scene_title);
+        return;
+    }
+    (this->*scene_table[static_cast<std::size_t>(row)])();
+}
+
+void game::switch_scene(scene_number next)
 {
     scene = next;
     scene_frame = -1;

@@ -1,6 +1,8 @@
 // The application object: kit set-up, the nine scenes and the main loop.
 #pragma once
 
+#include <array>
+
 #include "program/scenes.h"
 
 class game {
@@ -28,16 +30,22 @@ public:
     virtual void restart();
 
     // The new scene runs from the next frame, seeing scene_frame 0.
-    void switch_scene(int next);
+    void switch_scene(scene_number next);
     // Builds the stage of the chosen stage-select entry and starts its play.
     void start_chosen_stage();
 
     const char* caption = "TORLUNE";
-    int scene = scene_title;  // a scene_number
+    scene_number scene = scene_title;
     unsigned char windowed = 1;
-    void (game::*scene_table[scene_count])() = {};
+    using scene_method = void (game::*)();
+    std::array<scene_method, scene_count> scene_table{};
     int scene_frame = 0;
     bool kit_ready = false;  // DxLib_Init succeeded
+
+private:
+    // The table's row for `scene`; a scene outside the table (or a row left
+    // empty) is logged and the title is switched to instead of calling anything.
+    void run_scene();
 };
 
 // Every picture, sound and music track of the game, in one fixed order.

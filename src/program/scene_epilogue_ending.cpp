@@ -8,6 +8,7 @@
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
+#include "services/screen.h"
 #include "services/text.h"
 
 namespace {
@@ -31,10 +32,11 @@ void draw_ending(int frame)
     int second = frame / 60;
     for (int i = 0; i < std::min(second, 5); ++i) DrawGraph(0, 0, ending_images[i], TRUE);
     if (frame < ending_pictures_done) {
-        DrawRotaGraphF(320.0f, 240.0f, ending_zoom(frame), 0.0, ending_images[second], TRUE, FALSE);
+        DrawRotaGraphF(static_cast<float>(screen_centre_x), static_cast<float>(screen_centre_y), ending_zoom(frame),
+                       0.0, ending_images[second], TRUE, FALSE);
     }
     if (frame > ending_pictures_done) {
-        draw_text_centered(320, 400, GetColor(0, 0, 255), font_small,
+        draw_text_centered(screen_centre_x, 400, GetColor(0, 0, 255), font_small,
                            "獲得したパーツ数：" + std::to_string(parts_collected));
     }
 }
@@ -59,7 +61,7 @@ void game::epilogue()
 void game::ending()
 {
     if (scene_frame > ending_last_frame) {
-        push_effect(0, 0, 640, 480);
+        push_effect(0, 0, screen_width, screen_height);
         switch_scene(scene_restart);
     }
     draw_ending(scene_frame);

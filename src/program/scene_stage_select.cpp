@@ -7,6 +7,7 @@
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
+#include "services/screen.h"
 #include "services/text.h"
 #include "world/stage.h"
 
@@ -58,5 +59,5 @@ void game::start_chosen_stage()
     current_stage = std::move(chosen);
     switch_music(select_cursor == boss_entry ? track_boss : track_stage, DX_PLAYTYPE_LOOP);
     switch_scene(scene_play);
-    push_effect(0, 0, 640, 480);
+    push_effect(0, 0, screen_width, screen_height);
 }

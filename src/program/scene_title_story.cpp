@@ -4,6 +4,7 @@
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
+#include "services/screen.h"
 #include "services/text.h"
 
 namespace {
@@ -12,19 +13,23 @@ constexpr int last_story_frame = 300;  // story31 shows on this frame only
 constexpr int last_prologue_page = 3;
 constexpr int last_control_page = 7;
 
-void draw_story_picture(int frame) { DrawModiGraph(0, 0, 640, 0, 640, 480, 0, 480, story_images[frame / 10], FALSE); }
+void draw_story_picture(int frame)
+{
+    DrawModiGraph(0, 0, screen_width, 0, screen_width, screen_height, 0, screen_height, story_images[frame / 10],
+                  FALSE);
+}
 
 }  // namespace
 
 void game::title()
 {
     if (scene_frame == 0) {
-        push_effect(0, 0, 640, 480);
+        push_effect(0, 0, screen_width, screen_height);
         switch_music(track_title, DX_PLAYTYPE_LOOP);
     }
     DrawGraph(0, 0, title_image, FALSE);
     DrawGraph(0, 0, title_text_image, TRUE);
-    draw_text_centered(320, 300, GetColor(255, 100, 0), font_small, "Zキーまたは○ボタンを押してください");
+    draw_text_centered(screen_centre_x, 300, GetColor(255, 100, 0), font_small, "Zキーまたは○ボタンを押してください");
     if (confirm_pressed()) switch_scene(scene_story);
     run_effects();
 }

@@ -5,7 +5,7 @@
 
 class stage;
 
-enum scene_number {
+enum scene_number : int {
     scene_title = 0,
     scene_story = 1,
     scene_stage_select = 2,

@@ -61,4 +61,4 @@ bool key_just_pressed(int key) { return key_down[key] != 0 && key_held[key] == 0
 bool pad_just_pressed(int button) { return pad_down[button] != 0 && pad_held[button] == 0; }
 bool pov_just_pressed(int direction) { return pov_down[direction] != 0 && pov_held[direction] == 0; }
 
-bool confirm_pressed() { return key_just_pressed(key_code_z) || pad_just_pressed(3); }
+bool confirm_pressed() { return key_just_pressed(key_code_z) || pad_just_pressed(pad_confirm_button); }

@@ -29,4 +29,8 @@ void reset_input_counters();  // hold counters and stick to 0 (kit set-up)
 bool key_just_pressed(int key);
 bool pad_just_pressed(int button);
 bool pov_just_pressed(int direction);
-bool confirm_pressed();  // Z or pad button 3, just pressed
+// The pad's buttons as the game numbers them (DirectInput's order).
+inline constexpr int pad_dive_button = 1, pad_rise_button = 2, pad_shoot_button = 3;
+inline constexpr int pad_confirm_button = pad_shoot_button;
+
+bool confirm_pressed();  // Z or the pad's confirm button, just pressed

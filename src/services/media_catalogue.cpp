@@ -6,11 +6,11 @@
 int title_image;
 int title_text_image;
 int select_images[stage_count][stage_count + 1];
-int story_images[31];
-int prologue_images[4];
-int control_images[4];
-int epilogue_images[5];
-int ending_images[5];
+int story_images[story_picture_count];
+int prologue_images[prologue_page_count];
+int control_images[control_page_count];
+int epilogue_images[epilogue_page_count];
+int ending_images[ending_picture_count];
 int wall_image;
 int background_images[stage_count];
 int game_over_image;
@@ -49,12 +49,12 @@ void load_screen_pictures()
     title_image = load_picture("media/back/title.png");
     title_text_image = load_picture("media/back/title_font.png");
     load_select_images();
-    load_numbered(story_images, 31, "media/op/story%d.png", 1);
+    load_numbered(story_images, story_picture_count, "media/op/story%d.png", 1);
     ending_images[0] = load_picture("media/back/clear.png");
-    load_numbered(ending_images + 1, 4, "media/back/clear_font%d.png", 1);
-    load_numbered(control_images, 4, "media/op/control%d.png", 0);
-    load_numbered(prologue_images, 4, "media/pro/pro%d.png", 0);
-    load_numbered(epilogue_images, 5, "media/epi/epi%d.png", 0);
+    load_numbered(ending_images + 1, ending_picture_count - 1, "media/back/clear_font%d.png", 1);
+    load_numbered(control_images, control_page_count, "media/op/control%d.png", 0);
+    load_numbered(prologue_images, prologue_page_count, "media/pro/pro%d.png", 0);
+    load_numbered(epilogue_images, epilogue_page_count, "media/epi/epi%d.png", 0);
 }
 
 void load_map_pictures()

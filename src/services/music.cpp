@@ -1,5 +1,8 @@
+#include <array>
+
 #include "kit/kit.h"
 #include "services/media.h"
+#include "services/tables.h"
 
 music_track music_tracks[16];
 int current_track = -1;
@@ -13,11 +16,14 @@ struct track_file {
 
 // In the order of music_track_id. The title and stage themes have intros that
 // are not repeated.
-constexpr track_file track_files[track_count] = {
-    {.file = "media/bgm/title.mp3", .loop_ms = 19800}, {.file = "media/bgm/stage.mp3", .loop_ms = 60000},
-    {.file = "media/bgm/boss.mp3", .loop_ms = 0},      {.file = "media/bgm/epi.mp3", .loop_ms = 0},
-    {.file = "media/bgm/gameover.mp3", .loop_ms = 0},  {.file = "media/bgm/clear.mp3", .loop_ms = 0},
-};
+constexpr std::array<track_file, track_count> track_files = one_row_each<track_file, track_count>({
+    {.file = "media/bgm/title.mp3", .loop_ms = 19800},
+    {.file = "media/bgm/stage.mp3", .loop_ms = 60000},
+    {.file = "media/bgm/boss.mp3", .loop_ms = 0},
+    {.file = "media/bgm/epi.mp3", .loop_ms = 0},
+    {.file = "media/bgm/gameover.mp3", .loop_ms = 0},
+    {.file = "media/bgm/clear.mp3", .loop_ms = 0},
+});
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 #include "services/text.h"
 
+#include <array>
 #include <string>
 
 #include "kit/kit.h"
+#include "services/tables.h"
 
 int large_font;
 int small_font;
@@ -13,7 +15,7 @@ namespace {
 constexpr int glyph_width = 32;
 
 // How far above the centre point a centred text starts, by font.
-constexpr int half_height[font_count] = {20, 8, 24};
+constexpr std::array<int, font_count> half_height = one_row_each<int, font_count>({20, 8, 24});
 
 void report_unknown_font() { printfDx("Text font num error\n"); }
 

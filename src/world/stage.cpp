@@ -49,7 +49,7 @@ stage_result stage::update()
     if (!loaded_ || !current_world) return stage_failed;
     if (current_world->parts_left <= 0) return stage_cleared;
     if (player.air <= 0) {
-        player.state = dying;
+        player.state = player_state::dying;
         return stage_failed;
     }
     current_world->update_world();
@@ -90,7 +90,7 @@ stage_result bossStage::update()
     ++frame_count;
     if (current_world->parts_left <= 0 && boss_defeated) return stage_cleared;
     if (player.air <= 0) {
-        player.state = dying;
+        player.state = player_state::dying;
         return stage_failed;
     }
     // From the frame the spider's life is gone, the player breathes freely.

@@ -3,6 +3,7 @@
 #include "world/view.h"
 
 #include "player/player.h"
+#include "services/screen.h"
 #include "world/world.h"
 
 namespace {
@@ -20,7 +21,7 @@ point2 view_origin()
 {
     float w = static_cast<float>(map_columns * cell_size);
     float h = static_cast<float>(map_rows * cell_size);
-    return {camera_axis(player.x, w, 640), camera_axis(player.y, h, 480)};
+    return {camera_axis(player.x, w, screen_width), camera_axis(player.y, h, screen_height)};
 }
 
 screen_offset background_offset(point2 origin)
@@ -30,7 +31,7 @@ screen_offset background_offset(point2 origin)
     screen_offset offset;
     // The background scrolls slower than the map: across the whole map it
     // moves by its own extra size only.
-    if (w > 0) offset.x = static_cast<int>(-origin.x * 640 / w);
-    if (h > 0) offset.y = static_cast<int>(-origin.y * 480 / h);
+    if (w > 0) offset.x = static_cast<int>(-origin.x * screen_width / w);
+    if (h > 0) offset.y = static_cast<int>(-origin.y * screen_height / h);
     return offset;
 }

@@ -4,16 +4,17 @@
 
 #include "enemy/enemy.h"
 #include "item/item.h"
+#include "services/tables.h"
 
 std::unique_ptr<world> current_world;
 int map_columns = 0;
 int map_rows = 0;
 
-const start_cell stage_start_cells[stage_count] = {
+const std::array<start_cell, stage_count> stage_start_cells = one_row_each<start_cell, stage_count>({
     {.column = 1, .row = 28},
     {.column = 1, .row = 28},
     {.column = 5, .row = 15},
-};
+});
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The loaded stage: its map grid and the enemies, items and enemy shots in it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -76,7 +77,7 @@ extern int map_rows;
 struct start_cell {
     int column, row;  // the cell whose top-left corner the player's centre starts on
 };
-extern const start_cell stage_start_cells[stage_count];
+extern const std::array<start_cell, stage_count> stage_start_cells;
 
 // Reads the stage file and makes its world current (the previous world, if
 // any, is destroyed first, so its enemies' destructors still see it as the

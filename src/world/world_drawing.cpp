@@ -11,6 +11,7 @@
 #include "player/bullet.h"
 #include "player/player.h"
 #include "services/media.h"
+#include "services/screen.h"
 #include "services/text.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -20,8 +21,7 @@ namespace {
 void draw_bullets(const std::list<bullet>& shots, point2 origin)
 {
     for (const bullet& shot : shots) {
-        DrawRotaGraphF(shot.x - origin.x, shot.y - origin.y, 2.0, shot.angle, bullet_kinds[shot.kind].image, TRUE,
-                       FALSE);
+        DrawRotaGraphF(shot.x - origin.x, shot.y - origin.y, 2.0, shot.angle, bullet_images[shot.kind], TRUE, FALSE);
     }
 }
 
@@ -65,6 +65,7 @@ void draw_map()
 void draw_parts_arrow()
 {
     constexpr double pi = 3.141592653589793;
+    constexpr int arrow_reach = 100;  // from the screen's centre to the arrow's
     unsigned int black = GetColor(0, 0, 0);
     float dx = std::abs(parts_target.x - player.x);
     float dy = std::abs(parts_target.y - player.y);
@@ -72,10 +73,11 @@ void draw_parts_arrow()
     double angle;
     if (dy > dx) {
         bool above = player.y > parts_target.y;
-        x = 320, y = above ? 140 : 340, angle = above ? 0.0 : pi;
+        x = screen_centre_x, y = screen_centre_y + (above ? -arrow_reach : arrow_reach), angle = above ? 0.0 : pi;
     } else {
         bool right = parts_target.x > player.x;
-        x = right ? 420 : 220, y = 240, angle = right ? 1.5707963267948966 : 4.71238898038469;
+        x = screen_centre_x + (right ? arrow_reach : -arrow_reach), y = screen_centre_y,
+        angle = right ? 1.5707963267948966 : 4.71238898038469;
     }
     DrawRotaGraph(x, y, 1.0, angle, arrow_image, TRUE, FALSE);
     draw_text(x + 8, y + 8, black, font_small, "Parts");

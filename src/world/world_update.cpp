@@ -65,7 +65,7 @@ bool touch_player(const enemy& foe, float px, float py)
     }
     // A dying enemy neither hurts nor pushes.
     if (foe.life <= 0) return false;
-    if (!player.infinite_air) player.air -= kind.contact_damage;
+    lose_air(kind.contact_damage);
     player.x = px + push_x;
     player.y = py + push_y;
     return true;

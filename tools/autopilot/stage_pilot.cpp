@@ -20,7 +20,7 @@ constexpr int brood_crowd = 3;          // below this a tank comes before anythi
 
 float centre_of(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
 
-bool shooting(const player_record& p) { return p.state == shoot || p.state == air_shoot; }
+bool shooting(const player_record& p) { return p.state == player_state::shoot || p.state == player_state::air_shoot; }
 
 }  // namespace
 

@@ -37,7 +37,7 @@ std::string player_json()
         .field("y", json_float(player.y))
         .field("vy", json_float(player.vy))
         .field("air", player.air)
-        .field("state", player.state)
+        .field("state", static_cast<int>(player.state))
         .field("anim_tick", player.anim_tick)
         .field("frame_count", player.frame_count)
         .field("facing", player.facing)
@@ -116,7 +116,11 @@ std::string stage_json()
     return json_object().field("boss", json_bool(boss)).field("frame_count", current_stage->frame_count).text();
 }
 
-std::string optional_number(const game* g, int game::*member) { return g ? std::to_string(g->*member) : "null"; }
+template <typename number>
+std::string optional_number(const game* g, number game::*member)
+{
+    return g ? std::to_string(static_cast<int>(g->*member)) : "null";
+}
 
 }  // namespace
 

@@ -140,7 +140,8 @@ int main(int argc, char** argv)
         if (frame % 250 == 0 || frame == 1) memory.sample(first_stage_over, first_round_over);
         if (frame % options.report_every == 0)
             std::fprintf(stderr, "torlune-soak: frame %lld, scene %d, resident %lld KB\n",
-                         static_cast<long long>(frame), g->scene, static_cast<long long>(resident_kb()));
+                         static_cast<long long>(frame), static_cast<int>(g->scene),
+                         static_cast<long long>(resident_kb()));
         if (frame >= options.frames) kit::request_quit();
     });
 

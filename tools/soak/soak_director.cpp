@@ -33,7 +33,7 @@ soak_director::soak_director(std::uint64_t seed, int patience) : random_(seed), 
 
 void soak_director::after_frame(game& g)
 {
-    const int scene = std::clamp(g.scene, 0, scene_count - 1);
+    const int scene = std::clamp(static_cast<int>(g.scene), 0, scene_count - 1);
     if (scene != last_scene_) {
         ++counts_.entered[std::size_t(scene)];
         last_scene_ = scene;
