@@ -18,16 +18,19 @@
 #   make test-release  makes the release, then checks it: checksums, lintian,
 #                      installing, playing and purging the package (this machine's
 #                      /usr: meant for CI), the exe's icon, version and manifest
-# and for the browser, built with Debian's emscripten:
+# and for the browser, built with Debian's emscripten and tested under Node:
 #   make web-deps      the libraries for WebAssembly, built once from Debian's sources
+#   make web           build-web/: the game for the page, its runner for Node
+#   make test-web      the replays through the wasm runner (tests/web/run.sh)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
 DEB_BUILD ?= build-deb
 RELEASE_DIR ?= build-release
 VERSION := $(shell grep -o '^project.torlune VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
-# The browser build joins the release once this Makefile has a `web` target.
-WEB_TARGET := $(shell grep -q '^web:' Makefile && echo web)
+WEB_BUILD ?= build-web
+# The browser's zip joins the release once `make web` packs one: set to web then.
+WEB_TARGET :=
 JOBS ?= $(shell nproc)
 
 # Any report fails: UB stops the program, leaks fail its exit (the system
@@ -36,7 +39,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps clean
+.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps web test-web clean
 
 all: build
 
@@ -124,5 +127,15 @@ web-setup: setup
 web-deps: web-setup
 	bash scripts/web-deps.sh
 
+# The media are the native build's.
+web: build web-setup
+	prefix=$$(bash scripts/web-deps.sh) && . scripts/web-env.sh && use_emscripten_cache "$$prefix/emcache" && \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DTORLUNE_WEB_PREFIX="$$prefix" -DTORLUNE_MEDIA_DIR=$(CURDIR)/$(BUILD)/game && \
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test-web: web
+	bash tests/web/run.sh $(CURDIR)/$(WEB_BUILD) $(CURDIR)/$(BUILD)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD) $(RELEASE_DIR)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD) $(RELEASE_DIR) $(WEB_BUILD)

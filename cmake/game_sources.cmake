@@ -6,7 +6,11 @@
 #   TORLUNE_MATHS_SOURCES the kit's maths alone (no SDL), for tests/maths_bits
 get_filename_component(TORLUNE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # Built with emcmake against the libraries of scripts/web-deps.sh; the
+  # media come from a native build (make web).
+  include(${CMAKE_CURRENT_LIST_DIR}/web_libraries.cmake)
+elseif(WIN32)
   # Cross-built with cmake/mingw-w64-x86_64.cmake against the libraries of
   # scripts/windows-deps.sh; the media come from a native build (make windows).
   include(${CMAKE_CURRENT_LIST_DIR}/windows_libraries.cmake)
@@ -25,16 +29,19 @@ find_package(Threads REQUIRED)
 list(APPEND TORLUNE_KIT_LIBRARIES Threads::Threads)
 
 # The kit's files sit in folders by concern; its platform files end in
-# _linux.cpp, _windows.cpp or _web.cpp, and each build takes only its own.
-if(WIN32)
-  set(TORLUNE_KIT_PLATFORM windows)
+# _linux.cpp, _windows.cpp or _web.cpp, and _desktop.cpp for what Linux and
+# Windows share against the browser. Each build takes only its own.
+if(EMSCRIPTEN)
+  set(TORLUNE_KIT_PLATFORMS web)
+elseif(WIN32)
+  set(TORLUNE_KIT_PLATFORMS windows desktop)
 else()
-  set(TORLUNE_KIT_PLATFORM linux)
+  set(TORLUNE_KIT_PLATFORMS linux desktop)
 endif()
 set(TORLUNE_MATHS_SOURCES ${TORLUNE_ROOT}/src/kit/maths.cpp)
 file(GLOB_RECURSE TORLUNE_KIT_SOURCES CONFIGURE_DEPENDS ${TORLUNE_ROOT}/src/kit/*.cpp)
-foreach(platform linux windows web)
-  if(NOT platform STREQUAL TORLUNE_KIT_PLATFORM)
+foreach(platform linux windows web desktop)
+  if(NOT platform IN_LIST TORLUNE_KIT_PLATFORMS)
     list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_${platform}\\.cpp$")
   endif()
 endforeach()

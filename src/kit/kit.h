@@ -106,6 +106,14 @@ bool input_scripted();
 // Makes the next ProcessMessage report a quit.
 void request_quit();
 
+// Runs the game frame by frame until it stops, and returns the ProcessMessage
+// value that stopped it. Each step reads the messages, calls `frame` to draw
+// one frame, and shows it (ScreenFlip). On the desktop, and headless, the
+// kit's own loop runs the steps, paced at 60 a second in a window; in a
+// browser the page's animation frames run them, 60 per second of the page's
+// clock whatever the display's rate, and the call does not return.
+int run_frames(const std::function<void()>& frame);
+
 // Called by ScreenFlip after the frame is complete and before it is shown:
 // the headless runner reads state, dumps and takes screenshots here.
 void set_frame_hook(std::function<void()> hook);

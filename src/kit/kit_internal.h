@@ -88,7 +88,11 @@ bool machine_may_have_gpu();  // false when the platform can tell no GPU is reac
 bool show_on_window_surface(SDL_Window* window, SDL_Surface* screen, bool whole_window);
 void forget_window_surface();
 
-// Frame pacing at 60 per second.
+// One step of the game's loop: messages, `frame`, the flip; false (with the
+// ProcessMessage value) once the game is to stop. kit::run_frames calls it.
+bool step_frame(const std::function<void()>& frame, int& message);
+
+// Frame pacing at 60 per second (the desktop's; a page's frames never wait).
 void start_pacing();
 void restart_pacing();
 void wait_for_next_frame();

@@ -78,12 +78,7 @@ int game::run()
 {
     // The first frame has no frame before it to decode its pictures after.
     kit::prepare_pictures(pictures_ahead(scene, scene_frame), true);
-    int message;
-    while ((message = ProcessMessage()) == 0) {
-        run_frame();
-        ScreenFlip();
-    }
-    return message;
+    return kit::run_frames([this] { run_frame(); });
 }
 
 void game::run_frame()

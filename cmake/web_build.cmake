@@ -1,0 +1,15 @@
+# The browser build (emcmake, Debian's emscripten): the game for the page and
+# its headless runner for Node, which plays the recorded replays. The media
+# come from a native build; the page around the game is packed separately.
+# Both keep the desktop's arithmetic: no fused multiply-adds, no fast-math
+# (the top CMakeLists.txt), and wasm's own float rounding, which is IEEE's.
+
+# Memory grows as pictures are decoded; SDL's audio needs these two helpers
+# with this emscripten; the game's main loop is the page's (kit/core/frame_loop_web.cpp).
+set(web_link_options -sALLOW_MEMORY_GROWTH=1 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]")
+target_link_options(torlune PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
+
+# The runner reads the media, the scripts and writes its pictures straight in
+# the machine's own folders (NODERAWFS), and exits with its status when done.
+add_subdirectory(tools/replay)
+target_link_options(torlune-replay PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The browser build, tested. Sections, each on its own:
+#   1. the recorded replays (every one CMake lists in the native build's
+#      tests/replays.list) through the wasm runner under Node: the same
+#      scene-change checks as the Linux runner, and every 30th frame's dump
+#      byte for byte the same as the Linux runner's.
+#
+# Usage: run.sh WEB_BUILD LINUX_BUILD
+#   WEB_BUILD    the emscripten build (make web), holding game/torlune-replay.js
+#   LINUX_BUILD  the native build, holding game/ (the media and the Linux runner)
+#                and tests/replays.list
+set -uo pipefail
+
+web_build=$(cd "$1" && pwd)
+linux_build=$(cd "$2" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+work=$web_build/test-web
+linux_game=$linux_build/game
+replay_list=$linux_build/tests/replays.list
+
+say() { echo "test-web: $*"; }
+failures=0
+fail() {
+    say "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+web_runner_js=$web_build/game/torlune-replay.js
+linux_runner=$linux_game/torlune-replay
+[[ -f $web_runner_js ]] || { say "no wasm runner in $web_build/game (make web)"; exit 1; }
+[[ -x $linux_runner ]] || { say "no Linux runner in $linux_game (make build)"; exit 1; }
+[[ -f $replay_list ]] || { say "no replay list $replay_list (make build)"; exit 1; }
+
+# Emscripten 3.1.6's loader predates Node's own fetch, which Node 18 on turns on.
+node_flags=()
+node --help 2> /dev/null | grep -q -- --no-experimental-fetch && node_flags+=(--no-experimental-fetch)
+web_runner=(node "${node_flags[@]}" "$web_runner_js")
+
+rm -rf "$work"
+mkdir -p "$work/game"
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+
+# The wasm runner's game folder, laid out as the page's: the native build's
+# media, and the font the page brings as ipag.ttf (the runner reads the
+# machine's own files through Node).
+page_font=${TORLUNE_WEB_FONT:-/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf}
+for entry in "$linux_game"/media "$linux_game"/fonts.jpg; do
+    [[ -e $entry ]] && ln -s "$entry" "$work/game/"
+done
+ln -s "$page_font" "$work/game/ipag.ttf"
+web_game=$work/game
+
+# ---- 1. the recorded replays under Node ------------------------------------------
+started_all=$SECONDS
+replays=0
+while IFS=$'\t' read -r name script expect args; do
+    [[ -z $name || $name == \#* ]] && continue
+    replays=$((replays + 1))
+    started=$SECONDS
+    cmake "-DRUNNER=$(IFS=';'; echo "${web_runner[*]}")" -DGAME_DIR="$web_game" -DWORK="$work/replays/$name" \
+        -DSCRIPT="$script" -DEXPECT="$expect" -P "$source_dir/tests/replays/check_playthrough.cmake" \
+        > "$work/replay_$name.log" 2>&1 ||
+        { fail "replay $name under Node: $(head -c 2000 "$work/replay_$name.log")"; continue; }
+    checked=$((SECONDS - started))
+    # Every 30th frame of both runners, byte for byte.
+    # shellcheck disable=SC2086
+    (cd "$web_game" && "${web_runner[@]}" $args --input "$script" --dump-every 30) \
+        > "$work/$name.web.jsonl" 2> "$work/$name.web.err"
+    # shellcheck disable=SC2086
+    (cd "$linux_game" && "$linux_runner" $args --input "$script" --dump-every 30) \
+        > "$work/$name.linux.jsonl" 2> "$work/$name.linux.err"
+    lines=$(wc -l < "$work/$name.linux.jsonl")
+    if ((lines < 10)); then
+        fail "replay $name: the Linux runner dumped only $lines lines"
+    elif ! cmp -s "$work/$name.web.jsonl" "$work/$name.linux.jsonl"; then
+        fail "replay $name: the dumps differ from the Linux runner's: $(diff "$work/$name.linux.jsonl" "$work/$name.web.jsonl" | head -c 1500)"
+    else
+        say "replay $name: scene checks pass (${checked} s), $lines dumps identical to Linux ($((SECONDS - started)) s in all)"
+    fi
+done < "$replay_list"
+((replays > 0)) || fail "$replay_list lists no replay"
+say "$replays replays under Node in $((SECONDS - started_all)) s"
+
+if ((failures > 0)); then
+    say "$failures failed"
+    exit 1
+fi
+say "all passed"
