@@ -30,24 +30,28 @@ void dispatch(const SDL_Event& event)
     }
 }
 
+bool held = false;  // the game stands still this frame (a browser's pause or hidden page)
+
+}  // namespace
+
+namespace kit::detail {
+
+bool game_held() { return held; }
+
 // A minimised or background game stands still, music included, until it is back.
-void wait_until_window_is_back()
+void leave_for_background()
 {
-    using namespace kit::detail;
     pause_audio(true);
     release_all_keys();
-    // Polled rather than waited for: SDL's waiting leaves a poll marker behind
-    // that would hide the next frame's events.
-    while (window_paused() && !quit_requested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) dispatch(event);
-        if (window_paused() && !quit_requested()) SDL_Delay(20);
-    }
+}
+
+void back_from_background()
+{
     pause_audio(false);
     restart_pacing();
 }
 
-}  // namespace
+}  // namespace kit::detail
 
 namespace kit {
 
@@ -62,8 +66,7 @@ int ProcessMessage()
     if (!settings().headless) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) dispatch(event);
-        if (pause_wanted_now() && !quit_requested()) run_pause(dispatch);
-        if (window_paused() && !quit_requested()) wait_until_window_is_back();
+        held = hold_game(dispatch);
     }
     drain_decoder_messages();
     return quit_requested() ? -1 : 0;
