@@ -127,8 +127,8 @@ web-setup: setup
 web-deps: web-setup
 	bash scripts/web-deps.sh
 
-# The media are the native build's.
-web: build web-setup
+# The media and the font are the native build's (the tested one, which cuts the font).
+web: build-test web-setup
 	prefix=$$(bash scripts/web-deps.sh) && . scripts/web-env.sh && use_emscripten_cache "$$prefix/emcache" && \
 	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 		-DTORLUNE_WEB_PREFIX="$$prefix" -DTORLUNE_MEDIA_DIR=$(CURDIR)/$(BUILD)/game && \

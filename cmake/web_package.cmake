@@ -2,13 +2,9 @@
 # with the page's script and style, the game (torlune.js, torlune.wasm), the
 # media and icon of a native build (TORLUNE_MEDIA_DIR: its game folder) packed in two
 # downloads by tools/web/pack_media.py (what the title needs, then the rest),
-# the font, the licences; zipped as torlune-<version>-web.zip.
-set(TORLUNE_MEDIA_DIR "" CACHE PATH "A native build's game folder holding media/ and fonts.jpg")
-set(TORLUNE_WEB_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
-    "The font the page's game draws its own texts with")
-set(TORLUNE_WEB_FONT_NAME ipag.ttf CACHE STRING "Where the game looks for that font")
-set(TORLUNE_WEB_FONT_LICENCE /usr/share/doc/fonts-ipafont-gothic/copyright CACHE FILEPATH
-    "The IPA Font License of the font")
+# the game's cut of IPAGothic (torlune-text.ttf), the licences; zipped as torlune-<version>-web.zip.
+set(TORLUNE_MEDIA_DIR "" CACHE PATH
+    "A native build's game folder holding media/, fonts.jpg, torlune-text.ttf and its licence")
 find_program(TORLUNE_PYTHON NAMES python3 REQUIRED)
 
 set(package_name torlune-${PROJECT_VERSION}-web)
@@ -22,9 +18,9 @@ add_custom_target(web_package ALL
           $<TARGET_FILE_DIR:torlune>/torlune.js $<TARGET_FILE_DIR:torlune>/torlune.wasm ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/hicolor/32x32/apps/torlune.png ${package_dir}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${package_dir}/LICENSE.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_WEB_FONT_LICENCE} ${package_dir}/font-licence.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/IPA_Font_License.txt ${package_dir}/
   COMMAND ${TORLUNE_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py ${TORLUNE_MEDIA_DIR} ${package_dir}
-          --add ${TORLUNE_WEB_FONT}=${TORLUNE_WEB_FONT_NAME} --wasm ${package_dir}/torlune.wasm
+          --add ${TORLUNE_MEDIA_DIR}/torlune-text.ttf=torlune-text.ttf --wasm ${package_dir}/torlune.wasm
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}
           ${CMAKE_COMMAND} -E tar cf ${package_name}.zip --format=zip ${package_name}
   DEPENDS torlune ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/page.css

@@ -149,6 +149,8 @@ void release_large_blocks_at_once();
 
 // True where the system can tell that no screen is reachable (no display server).
 bool no_display();
+// False where the program has one thread only (a page): the game's thread then does the work itself.
+bool threads_available();
 
 // The calling thread's CPU time since it began.
 struct clock_reading {

@@ -42,13 +42,12 @@ mkdir -p "$work/game"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
 # The wasm runner's game folder, laid out as the page's: the native build's
-# media, and the font the page brings as ipag.ttf (the runner reads the
-# machine's own files through Node).
-page_font=${TORLUNE_WEB_FONT:-/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf}
-for entry in "$linux_game"/media "$linux_game"/fonts.jpg; do
-    [[ -e $entry ]] && ln -s "$entry" "$work/game/"
+# media and the game's cut of the font (the runner reads the machine's own
+# files through Node).
+for entry in "$linux_game"/media "$linux_game"/fonts.jpg "$linux_game"/torlune-text.ttf; do
+    [[ -e $entry ]] || { say "no $entry in the native build"; exit 1; }
+    ln -s "$entry" "$work/game/"
 done
-ln -s "$page_font" "$work/game/ipag.ttf"
 web_game=$work/game
 
 # ---- 1. the recorded replays under Node ------------------------------------------

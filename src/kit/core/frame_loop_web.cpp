@@ -4,6 +4,7 @@
 // loop runs the steps at once, as on the desktop.
 #include <emscripten.h>
 
+#include "kit/core/pause.h"
 #include "kit/core/step_clock.h"
 #include "kit/kit_internal.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 std::function<void()> game_frame;
 kit::step_clock clock;
+int frames_run = 0;  // the game's own frames, for the page's measures
 
 void on_animation_frame()
 {
@@ -26,6 +28,13 @@ void on_animation_frame()
 
 }  // namespace
 
+// What the page calls: its measures count the game's frames, and a page
+// hidden or left pauses the game as Esc does.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int torlune_frame_count() { return frames_run; }
+EMSCRIPTEN_KEEPALIVE void torlune_pause() { kit::detail::want_pause(); }
+}
+
 namespace kit {
 
 int run_frames(const std::function<void()>& frame)
@@ -36,7 +45,10 @@ int run_frames(const std::function<void()>& frame)
         }
         return message;
     }
-    game_frame = frame;
+    game_frame = [frame] {
+        frame();
+        ++frames_run;
+    };
     // 0: on the browser's animation frames; true: this call never returns, so
     // the game object that called it lives on while the page runs.
     emscripten_set_main_loop(on_animation_frame, 0, true);

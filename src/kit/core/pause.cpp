@@ -55,6 +55,8 @@ bool take_pause_event(const SDL_Event& event)
 
 bool pause_wanted_now() { return pause_wanted; }
 
+void want_pause() { pause_wanted = true; }
+
 bool start_button_held_back() { return start_held_back; }
 
 void begin_pause()

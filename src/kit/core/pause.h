@@ -8,6 +8,8 @@ namespace kit::detail {
 // True when the event asks for the pause; the game does not see it then.
 bool take_pause_event(const SDL_Event& event);
 bool pause_wanted_now();
+// Asks for the pause from outside the events (a page hidden or left).
+void want_pause();
 // The pause in three parts, so a loop that must not block (a browser's) can
 // hold it frame by frame: begin_pause shows the paused picture and silences
 // the game; pause_goes_on takes the events waiting (others go to `dispatch`)

@@ -241,6 +241,10 @@ struct feeder_thread {
     void start()
     {
         if (thread.joinable() || on_game_thread) return;
+        if (!kit::detail::threads_available()) {
+            on_game_thread = true;
+            return;
+        }
         try {
             thread = std::thread(feed_plays);
         } catch (const std::system_error&) {
