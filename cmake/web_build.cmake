@@ -6,10 +6,15 @@
 
 # Memory grows as pictures are decoded; SDL's audio needs these two helpers
 # with this emscripten; the game's main loop is the page's (kit/core/frame_loop_web.cpp).
-set(web_link_options -sALLOW_MEMORY_GROWTH=1 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]")
+# (The helpers' names begin with $, which the build's shell would take for
+# variables: they go to emcc in a file.)
+set(web_library_functions ${CMAKE_BINARY_DIR}/library_functions.json)
+file(WRITE ${web_library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions})
 target_link_options(torlune PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
 
 # The runner reads the media, the scripts and writes its pictures straight in
 # the machine's own folders (NODERAWFS), and exits with its status when done.
 add_subdirectory(tools/replay)
 target_link_options(torlune-replay PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+include(${CMAKE_CURRENT_LIST_DIR}/web_package.cmake)

@@ -1,8 +1,9 @@
 #include "replay/json_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "kit/platform/number_text.h"
 
 namespace {
 
@@ -65,14 +66,11 @@ std::string json_string(std::string_view text)
     return out;
 }
 
-// As printf's %.9g, but from the C++ library: the C runtimes' printf differ
-// (msvcrt's on Windows) and the dumps must be the same text everywhere.
+// As printf's %.9g, the same text everywhere.
 std::string json_float(float value)
 {
     if (!std::isfinite(value)) return "null";
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::general, 9).ptr;
-    return std::string(text, end);
+    return kit::general_number_text(static_cast<double>(value), 9);
 }
 
 json_object& json_object::field(std::string_view name, const std::string& raw_value)

@@ -1,8 +1,17 @@
-// A page always has its canvas to draw on.
+// The page's canvas: it keeps the game's own 640 x 480 pixels, which the page
+// scales by whole multiples itself (packaging/web/page.js); a page has no
+// display to find missing and no executable to take an icon from.
 #include "kit/kit_internal.h"
 
 namespace kit::detail {
 
 bool no_display() { return false; }
+
+void prepare_display() {}
+
+// No room beyond the game's own size: the window is the canvas, at 1x.
+desktop_room room_on_display(int) { return desktop_room{}; }
+
+bool window_keeps_executable_icon() { return false; }
 
 }  // namespace kit::detail
