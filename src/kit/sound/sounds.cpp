@@ -54,12 +54,13 @@ bool load_samples(int sound, const std::string& path)
     return true;
 }
 
-// Reads the sound's file; a file that cannot be read leaves its slot silent.
-void load_sound(int sound, const std::string& path)
+// Reads an arrived sound's file, as LoadSoundMem would have; a file that
+// cannot be read leaves the handle silent.
+void load_arrived(int sound, const std::string& path)
 {
     if (!std::ifstream(path, std::ios::binary)) kit::log("cannot load sound " + path + ": the file cannot be opened");
     else if (load_samples(sound, path)) return;
-    names[std::size_t(sound)].clear();  // the slot stays silent
+    names[std::size_t(sound)].clear();
 }
 
 bool is_awaited(int sound) { return std::find(awaited.begin(), awaited.end(), sound) != awaited.end(); }
@@ -97,7 +98,7 @@ void load_arrived_sounds()
     std::erase_if(awaited, [](int sound) {
         const std::string path = local_path(names[std::size_t(sound)].c_str());
         if (media_pending(path)) return false;
-        load_sound(sound, path);
+        load_arrived(sound, path);
         return true;
     });
 }

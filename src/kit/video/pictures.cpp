@@ -387,6 +387,13 @@ int await_sheet(const std::string& path, const std::vector<SDL_Rect>& cells, int
     return kit::detail::picture_handle_base + first;
 }
 
+// The frame waits for this sheet's file before it is shown.
+void note_drawn_while_pending(int sheet_index)
+{
+    if (std::find(drawn_while_pending.begin(), drawn_while_pending.end(), sheet_index) == drawn_while_pending.end())
+        drawn_while_pending.push_back(sheet_index);
+}
+
 // The arrived file read into its sheet, and its pictures cut as LoadGraph or
 // LoadDivGraph would have cut them.
 void take_arrived(const awaited_sheet& arrived)
@@ -420,9 +427,7 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
     if (!found || found->left_out || !screen_renderer()) return false;
     sheet& owner = *sheets[std::size_t(found->sheet_index)];
     if (owner.pending) {
-        if (std::find(drawn_while_pending.begin(), drawn_while_pending.end(), found->sheet_index) ==
-            drawn_while_pending.end())
-            drawn_while_pending.push_back(found->sheet_index);
+        note_drawn_while_pending(found->sheet_index);
         return false;
     }
     owner.last_drawn = frames_shown;
