@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser game needs (zlib, libpng, freetype, mpg123,
+# Builds the libraries the browser game needs (zlib, libpng, libjpeg-turbo, freetype, mpg123,
 # SDL2, SDL2_image, SDL2_ttf) for WebAssembly from Debian's own source packages,
 # at the versions of the native -dev packages, with Debian's emscripten.
 # Emscripten's own system libraries (libc, libc++, its SDL glue...) go into a
@@ -21,7 +21,7 @@ say() { echo "web-deps: $*" >&2; }
 . "$root/scripts/deb-sources.sh"
 . "$root/scripts/web-env.sh"
 
-read_source_versions zlib1g-dev libpng-dev libfreetype-dev libmpg123-dev \
+read_source_versions zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libmpg123-dev \
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 
 toolchain_versions=$(dpkg-query -W emscripten binaryen clang-14 lld-14 2> /dev/null) ||
@@ -177,6 +177,10 @@ rm -f "$stage/lib/libzlib.a"
 build libpng1.6 "$(source_dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
     -DPNG_EXECUTABLES=OFF -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$stage"
 
+# The game's glyph sheet (fonts.jpg) is a JPEG. Plain C: wasm has no SIMD of its kind.
+build libjpeg-turbo "$(source_dir libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DCMAKE_INSTALL_DEFAULT_LIBDIR=lib
+
 build freetype "$(source_dir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$stage"
 
@@ -192,7 +196,7 @@ build mpg123 "$(source_dir mpg123)/ports/cmake" -DBUILD_PROGRAMS=OFF -DBUILD_LIB
 
 build libsdl2-image "$(source_dir libsdl2-image)" \
     -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DZLIB_ROOT="$stage"
 
@@ -202,7 +206,7 @@ build libsdl2-ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_V
 # The proof: a small program using every library, run under Node.
 start=$SECONDS
 emcc -O2 "$root/scripts/web-deps-probe.c" -o "$work/probe.js" -I"$stage/include" -I"$stage/include/SDL2" \
-    -L"$stage/lib" -lSDL2_ttf -lSDL2_image -lSDL2 -lfreetype -lpng16 -lz -lmpg123 -sNODERAWFS=1 \
+    -L"$stage/lib" -lSDL2_ttf -lSDL2_image -lSDL2 -lfreetype -lpng16 -ljpeg -lz -lmpg123 -sNODERAWFS=1 \
     > "$work/probe.log" 2>&1 &&
     node --no-experimental-fetch "$work/probe.js" /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
     >> "$work/probe.log" 2>&1 ||

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "program/pause_panel.h"
 #include "services/text.h"
 #include "test_support.h"
 
@@ -93,6 +94,21 @@ TEST_F(MediaShippedFont, DrawsEveryTextOfTheGameAsTheWholeFontDoes)
             ASSERT_TRUE(expected.lit) << text;
             ASSERT_TRUE(draw(cut, text, f.size) == expected) << text;
         }
+    }
+}
+
+// The pause panel's words, drawn by the game's own painter at their own sizes.
+TEST_F(MediaShippedFont, DrawsThePausePanelAsTheWholeFontDoes)
+{
+    for (const pause_panel_line& line : pause_panel_lines()) {
+        SCOPED_TRACE(line.text);
+        const int whole = kit::create_font_from_file(full_font, line.size, -1);
+        const int cut = kit::create_font_from_file(cut_font, line.size, -1);
+        ASSERT_GT(whole, 0);
+        ASSERT_GT(cut, 0);
+        const drawing expected = draw(whole, line.text, line.size);
+        ASSERT_TRUE(expected.lit);
+        ASSERT_TRUE(draw(cut, line.text, line.size) == expected);
     }
 }
 

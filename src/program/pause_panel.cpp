@@ -52,3 +52,8 @@ void paint_pause_panel()
     write_centred(heading_font, heading_line, top + heading_top, palette::white);
     for (int i = 0; i < 2; ++i) write_centred(key_line_font, key_lines[i], top + key_line_tops[i], palette::ice);
 }
+
+std::vector<pause_panel_line> pause_panel_lines()
+{
+    return {{heading_line, heading_size}, {key_lines[0], key_line_size}, {key_lines[1], key_line_size}};
+}

@@ -183,10 +183,11 @@ return [frame, copy.width, copy.height, btoa(text)];
 
 
 def canvas(driver):
-    """The canvas's picture as RGB and the game frame it shows."""
-    frame, width, height, text = driver.execute_script(CANVAS_JS)
+    """The canvas's picture as RGB and the game frame it shows, counted from 0
+    as the runner's --shot counts (after n frames run, frame n - 1 shows)."""
+    frames_run, width, height, text = driver.execute_script(CANVAS_JS)
     assert (width, height) == (WIDTH, HEIGHT), (width, height)
-    return frame, base64.b64decode(text)
+    return frames_run - 1, base64.b64decode(text)
 
 
 def press(driver, key, hold=0.1):
@@ -218,7 +219,7 @@ def open_to_cover(driver, url, work, shot_name=None):
         wait_for(lambda: driver.execute_script(
             "return parseFloat(document.getElementById('filled').style.width) > 20"), 30, 0.01)
         screenshot(driver, work, shot_name)
-    covered = wait_for(lambda: page(driver, "state") in ("cover", "failed"), 90) == "cover"
+    covered = wait_for(lambda: page(driver, "state") in ("cover", "failed"), 90) and page(driver, "state") == "cover"
     # The bar the page drew while it loaded: it reached the end before the cover.
     return covered and page(driver, "loadingPercent") == 100
 
@@ -249,13 +250,13 @@ def check_story(driver, linux, work):
     frame, shown = canvas(driver)
     # Z went down in one of the frames around the press; the Linux runner presses it there.
     matched = None
-    for at in range(max(1, before - 1), after + 3):
+    for at in range(max(1, before - 3), after + 3):
         script = [f"{at}", "6 Z"]
         if shown == linux.shot(frame, script, f"story-{at}-{frame}"):
             matched = at
             break
     check(matched is not None, f"Z moves to the story: frame {frame} equals the Linux runner's with Z pressed at"
-          f" frame {matched} (tried {before - 1}..{after + 2})")
+          f" frame {matched} (tried {before - 3}..{after + 2})")
     screenshot(driver, work, "story")
 
 

@@ -3,10 +3,14 @@
 #   1. the recorded replays (every one CMake lists in the native build's
 #      tests/replays.list) through the wasm runner under Node: the same
 #      scene-change checks as the Linux runner, and every 30th frame's dump
-#      byte for byte the same as the Linux runner's.
+#      byte for byte the same as the Linux runner's;
+#   2. the page, unpacked from the zip, in headless Chromium (browser.py):
+#      loading, the cover, the title pixel for pixel, keys, the pause, the
+#      frame rate, the download figures, a slow line and the failures.
 #
 # Usage: run.sh WEB_BUILD LINUX_BUILD
 #   WEB_BUILD    the emscripten build (make web), holding game/torlune-replay.js
+#                and torlune-<version>-web.zip
 #   LINUX_BUILD  the native build, holding game/ (the media and the Linux runner)
 #                and tests/replays.list
 set -uo pipefail
@@ -80,6 +84,21 @@ while IFS=$'\t' read -r name script expect args; do
 done < "$replay_list"
 ((replays > 0)) || fail "$replay_list lists no replay"
 say "$replays replays under Node in $((SECONDS - started_all)) s"
+
+# ---- 2. the page in a browser ----------------------------------------------------
+zip=$(find "$web_build" -maxdepth 1 -name 'torlune-*-web.zip' | head -n 1)
+if [[ -z $zip ]]; then
+    fail "no page's zip in $web_build (make web)"
+else
+    mkdir -p "$work/site"
+    cmake -E chdir "$work/site" cmake -E tar xf "$zip"
+    site=$(find "$work/site" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    say "unpacked $(basename "$zip") ($(du -k "$zip" | cut -f1) KiB)"
+    started=$SECONDS
+    /usr/bin/python3 "$here/browser.py" "$site" "$linux_game" "$work/browser" ||
+        fail "the page in the browser (pictures in $work/browser)"
+    say "the browser's checks took $((SECONDS - started)) s"
+fi
 
 if ((failures > 0)); then
     say "$failures failed"

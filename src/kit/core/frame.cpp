@@ -76,8 +76,9 @@ int ProcessMessage()
     if (!started()) return -1;
     bool window_holds = false;
     if (!settings().headless) {
+        // While the paused picture shows, the pause takes the events itself.
         SDL_Event event;
-        while (SDL_PollEvent(&event)) dispatch(event);
+        while (!pause_showing() && SDL_PollEvent(&event)) dispatch(event);
         window_holds = hold_game(dispatch);
     }
     const bool media_holds = wait_for_media();

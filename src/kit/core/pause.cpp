@@ -10,6 +10,7 @@
 namespace {
 
 bool pause_wanted = false;
+bool showing = false;  // between begin_pause and end_pause
 bool start_held_back = false;  // the Start that resumed, until it is let go
 std::function<void()> painter;
 SDL_Surface* picture = nullptr;  // what the window shows while paused
@@ -55,6 +56,8 @@ bool take_pause_event(const SDL_Event& event)
 
 bool pause_wanted_now() { return pause_wanted; }
 
+bool pause_showing() { return showing; }
+
 void want_pause() { pause_wanted = true; }
 
 bool start_button_held_back() { return start_held_back; }
@@ -62,6 +65,7 @@ bool start_button_held_back() { return start_held_back; }
 void begin_pause()
 {
     pause_wanted = false;
+    showing = true;
     picture = paused_picture();
     pause_audio(true);
     release_all_keys();
@@ -92,6 +96,7 @@ void end_pause()
 {
     if (picture) SDL_FreeSurface(picture);
     picture = nullptr;
+    showing = false;
     release_all_keys();
     pause_audio(false);
     restart_pacing();

@@ -17,6 +17,8 @@ void want_pause();
 void begin_pause();
 bool pause_goes_on(void (*dispatch)(const SDL_Event&));
 void end_pause();
+// Between begin_pause and end_pause.
+bool pause_showing();
 // The three in one: shows the paused picture until the player goes on or quits.
 void run_pause(void (*dispatch)(const SDL_Event&));
 // The pad's Start that ended a pause reads as up until it is let go.
