@@ -21,7 +21,9 @@
 # and for the browser, built with Debian's emscripten and tested under Node:
 #   make web-deps      the libraries for WebAssembly, built once from Debian's sources
 #   make web           build-web/: the game for the page, its runner for Node
-#   make test-web      the replays through the wasm runner (tests/web/run.sh)
+#   make test-web      the replays through the wasm runner under Node, and the
+#                      page in headless Chromium (tests/web/run.sh)
+#   make serve-web     serves the page of `make web` on http://127.0.0.1:8000/
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
@@ -29,8 +31,9 @@ DEB_BUILD ?= build-deb
 RELEASE_DIR ?= build-release
 VERSION := $(shell grep -o '^project.torlune VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WEB_BUILD ?= build-web
-# The browser's zip joins the release once `make web` packs one: set to web then.
-WEB_TARGET :=
+WEB_PORT ?= 8000
+# The browser's zip joins the release.
+WEB_TARGET := web
 JOBS ?= $(shell nproc)
 
 # Any report fails: UB stops the program, leaks fail its exit (the system
@@ -39,7 +42,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps web test-web clean
+.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps web test-web serve-web clean
 
 all: build
 
@@ -136,6 +139,11 @@ web: build-test web-setup
 
 test-web: web
 	bash tests/web/run.sh $(CURDIR)/$(WEB_BUILD) $(CURDIR)/$(BUILD)
+
+# As a static host would serve it, on this machine only; Ctrl+C stops it.
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ in a browser (Ctrl+C stops the server)"
+	/usr/bin/python3 tools/web/serve.py $(WEB_BUILD)/torlune-$(VERSION)-web --port $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(DEB_BUILD) $(RELEASE_DIR) $(WEB_BUILD)

@@ -221,6 +221,7 @@
   function afterIteration() {
     const now = performance.now();
     page.iterations++;
+    if (Module._torlune_held && Module._torlune_held()) lastStep = 0; // paused or waiting: not a hitch
     if (gameFrames() === framesBefore) return;
     page.stepMs.push(now - iterationStart);
     if (page.stepMs.length > 3600) page.stepMs.splice(0, 1800);

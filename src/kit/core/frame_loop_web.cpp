@@ -28,10 +28,12 @@ void on_animation_frame()
 
 }  // namespace
 
-// What the page calls: its measures count the game's frames, and a page
+// What the page calls: its measures count the game's frames and leave out
+// the time the game was held (paused, or waiting for its files), and a page
 // hidden or left pauses the game as Esc does.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE int torlune_frame_count() { return frames_run; }
+EMSCRIPTEN_KEEPALIVE int torlune_held() { return kit::detail::game_held() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void torlune_pause() { kit::detail::want_pause(); }
 }
 
