@@ -23,9 +23,14 @@ head -n 1 "$release/RELEASE-NOTES.md" | grep -qF "# TORLUNE $version " || fail "
 say "SHA256SUMS matches all $(wc -l < "$release/SHA256SUMS") files; RELEASE-NOTES.md is $version's"
 
 web_zip=$release/torlune-${version}-web.zip
-if [[ -f $web_zip ]]; then
-    unzip -tq "$web_zip" > /dev/null || fail "$(basename "$web_zip") is not a whole zip"
-    say "$(basename "$web_zip") unpacks whole"
+if [[ ! -f $web_zip ]]; then
+    fail "no $(basename "$web_zip") in $release"
+elif ! unzip -tq "$web_zip" > /dev/null; then
+    fail "$(basename "$web_zip") is not a whole zip"
+elif ! unzip -l "$web_zip" | grep -q "torlune-${version}-web/index.html\$"; then
+    fail "$(basename "$web_zip") holds no torlune-${version}-web/index.html"
+else
+    say "$(basename "$web_zip") unpacks whole, its page in torlune-${version}-web/"
 fi
 bash "$here/check_exe.sh" "$release/torlune-${version}-windows-x64.zip" "$version"
 bash "$here/check_deb.sh" "$release/torlune_${version}_amd64.deb" "$version"
