@@ -131,9 +131,10 @@ web-deps: web-setup
 	bash scripts/web-deps.sh
 
 # The media and the font are the native build's (the tested one, which cuts the font).
+# Built for size (-Os): the page downloads it; its arithmetic is the same at any level.
 web: build-test web-setup
 	prefix=$$(bash scripts/web-deps.sh) && . scripts/web-env.sh && use_emscripten_cache "$$prefix/emcache" && \
-	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DTORLUNE_WEB_PREFIX="$$prefix" -DTORLUNE_MEDIA_DIR=$(CURDIR)/$(BUILD)/game && \
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 

@@ -6,7 +6,7 @@ endif()
 
 set(TORLUNE_KIT_LIBRARIES)
 # Static libraries, each after the ones that need it.
-foreach(library SDL2_ttf SDL2_image SDL2 freetype png16 jpeg z mpg123)
+foreach(library SDL2_ttf harfbuzz SDL2_image SDL2 freetype png16 jpeg z mpg123)
   set(file ${TORLUNE_WEB_PREFIX}/lib/lib${library}.a)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${file} is missing: run scripts/web-deps.sh")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser game needs (zlib, libpng, libjpeg-turbo, freetype, mpg123,
+# Builds the libraries the browser game needs (zlib, libpng, libjpeg-turbo, freetype, harfbuzz, mpg123,
 # SDL2, SDL2_image, SDL2_ttf) for WebAssembly from Debian's own source packages,
 # at the versions of the native -dev packages, with Debian's emscripten.
 # Emscripten's own system libraries (libc, libc++, its SDL glue...) go into a
@@ -21,7 +21,7 @@ say() { echo "web-deps: $*" >&2; }
 . "$root/scripts/deb-sources.sh"
 . "$root/scripts/web-env.sh"
 
-read_source_versions zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libmpg123-dev \
+read_source_versions zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libharfbuzz-dev libmpg123-dev \
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 
 toolchain_versions=$(dpkg-query -W emscripten binaryen clang-14 lld-14 2> /dev/null) ||
@@ -66,8 +66,9 @@ ln -s "$emcache" "$prefix/emcache"
 stage=$prefix
 
 # Static libraries; no fast-math anywhere, and no fused multiply-adds, so that
-# floating point gives what it gives on the desktop.
-cflags="-O2 -DNDEBUG -ffp-contract=off"
+# floating point gives what it gives on the desktop. Made small (-Os): the page
+# downloads them.
+cflags="-Os -DNDEBUG -ffp-contract=off"
 
 # CMake with emscripten's toolchain file into the staging prefix; ARGS after the
 # source dir. The configure checks only compile: each link would start Node
@@ -202,13 +203,18 @@ build libsdl2-image "$(source_dir libsdl2-image)" \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DZLIB_ROOT="$stage"
 
-build libsdl2-ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF \
+# HarfBuzz places the game's text as the desktop's SDL_ttf does (built with it
+# on Debian): without it, lines set a few pixels wider.
+build harfbuzz "$(source_dir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+    -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
+
+build libsdl2-ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_VENDORED=OFF \
     -DSDL2TTF_SAMPLES=OFF
 
 # The proof: a small program using every library, run under Node.
 start=$SECONDS
 emcc -O2 "$root/scripts/web-deps-probe.c" -o "$work/probe.js" -I"$stage/include" -I"$stage/include/SDL2" \
-    -L"$stage/lib" -lSDL2_ttf -lSDL2_image -lSDL2 -lfreetype -lpng16 -ljpeg -lz -lmpg123 -sNODERAWFS=1 \
+    -L"$stage/lib" -lSDL2_ttf -lharfbuzz -lSDL2_image -lSDL2 -lfreetype -lpng16 -ljpeg -lz -lmpg123 -sNODERAWFS=1 \
     > "$work/probe.log" 2>&1 &&
     node --no-experimental-fetch "$work/probe.js" /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf \
     >> "$work/probe.log" 2>&1 ||
