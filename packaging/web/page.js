@@ -132,9 +132,9 @@
     element('bar').setAttribute('aria-valuenow', String(percent));
   }
 
-  // A response's body, counted into `counted` as it arrives.
-  function countingBody(response, counted) {
-    const reader = response.body.getReader();
+  // A body, counted into `counted` as it arrives.
+  function countingBody(body, counted) {
+    const reader = body.getReader();
     return new ReadableStream({
       async pull(controller) {
         const { done, value } = await reader.read();
@@ -158,9 +158,13 @@
     return response;
   }
 
-  async function fetchBytes(file, counted) {
+  // The media packs come gzipped whatever the host does (PNG and MP3 files
+  // still shrink a little together, the sounds' WAV files a lot).
+  const unpacked = (response) => response.body.pipeThrough(new DecompressionStream('gzip'));
+
+  async function fetchPack(file, counted) {
     const response = await fetchOk(file);
-    return new Uint8Array(await new Response(countingBody(response, counted)).arrayBuffer());
+    return new Uint8Array(await new Response(countingBody(unpacked(response), counted)).arrayBuffer());
   }
 
   const pending = new Set(); // media files the game knows of that have not arrived
@@ -185,7 +189,7 @@
   // The rest of the media, each file given to the game as soon as it is whole.
   async function fetchRest(pack) {
     const response = await fetchOk(pack.file);
-    const reader = response.body.getReader();
+    const reader = unpacked(response).getReader();
     const bytes = new Uint8Array(pack.bytes);
     let at = 0, next = 0, fileEnd = 0;
     for (;;) {
@@ -277,6 +281,9 @@
     if (typeof WebAssembly !== 'object')
       return fail('This browser cannot run WebAssembly, which the game is made of. ' +
                   'A recent Firefox, Chrome, Edge or Safari can, with WebAssembly turned on.');
+    if (typeof DecompressionStream !== 'function')
+      return fail('This browser is too old to unpack the game\'s files. ' +
+                  'A recent Firefox, Chrome, Edge or Safari can.');
     if (!hasWebGL())
       return fail('This browser has WebGL turned off or missing, and the game draws with it. ' +
                   'Turn on WebGL (or hardware acceleration) in the browser\'s settings, or try another browser.');
@@ -291,7 +298,7 @@
     for (const file of rest.files) pending.add(file.path);
     toLoad = titlePack.bytes + list.wasm.bytes;
 
-    const title = fetchBytes(titlePack.file, progress);
+    const title = fetchPack(titlePack.file, progress);
     title.catch(() => {});
     const wasm = fetchOk(list.wasm.file);
     wasm.catch(() => {});
@@ -300,7 +307,7 @@
 
     Module.instantiateWasm = (imports, done) => {
       wasm.then((response) => WebAssembly.instantiateStreaming(
-        new Response(countingBody(response, progress), { headers: { 'Content-Type': 'application/wasm' } }), imports))
+        new Response(countingBody(response.body, progress), { headers: { 'Content-Type': 'application/wasm' } }), imports))
         .then((result) => done(result.instance, result.module), failed);
       return {};
     };

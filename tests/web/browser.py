@@ -115,6 +115,10 @@ def differing_pixels(a, b):
     return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 
 
+def largest_channel_difference(a, b):
+    return max((abs(x - y) for x, y in zip(a, b)), default=0)
+
+
 class Linux:
     """The Linux headless runner, for the pictures the page must equal."""
 
@@ -237,8 +241,12 @@ def check_title_and_start(driver, linux, work):
     wait_for(lambda: frames(driver) > started + 60, 10)
     frame, shown = canvas(driver)
     title = linux.shot(frame, [], f"title-{frame}")
-    check(shown == title, f"the key that lifted the cover did not reach the game: frame {frame} is the Linux title's"
-          f" ({differing_pixels(shown, title)} pixels differ)")
+    # Where the title's lines of text blend soft edges over the picture, SDL's
+    # blending in wasm rounds a channel one or two apart from the desktop's,
+    # on about 1,200 of the title's pixels; anything else is another picture.
+    apart, differing = largest_channel_difference(shown, title), differing_pixels(shown, title)
+    check(apart <= 2 and differing < 3000, f"the key that lifted the cover did not reach the game: frame {frame} is the Linux title's"
+          f" ({differing} pixels differ, by at most {apart} in a channel)")
     screenshot(driver, work, "title")
 
 

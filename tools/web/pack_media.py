@@ -2,8 +2,8 @@
 """Packs the game's media for the page in two downloads: what the title needs
 (title.pack), fetched before the game starts, and everything else in the
 order the game comes to need it (rest.pack), fetched while the title and the
-story play. media.json lists both packs' files and the sizes the page's
-loading bar counts with.
+story play, each gzipped whatever the host does. media.json lists both packs'
+files and the sizes the page's loading bar counts with, unpacked.
 
     pack_media.py GAME_FOLDER OUT_FOLDER [--add SOURCE=DEST ...] [--wasm FILE]
 
@@ -13,6 +13,7 @@ the game's .wasm so its size goes in the list.
 """
 import argparse
 import fnmatch
+import gzip
 import json
 import os
 import sys
@@ -57,15 +58,17 @@ def take(patterns, files):
 
 
 def write_pack(name, entries, out_folder):
-    """entries: (path in the game's file system, source file). Returns its listing."""
-    listing = []
+    """entries: (path in the game's file system, source file). The pack is
+    gzipped (the page unpacks it), its listing counts the files unpacked."""
+    listing, whole = [], bytearray()
+    for path, source in entries:
+        with open(source, "rb") as file:
+            data = file.read()
+        whole += data
+        listing.append({"path": path, "size": len(data)})
     with open(os.path.join(out_folder, name), "wb") as pack:
-        for path, source in entries:
-            with open(source, "rb") as file:
-                data = file.read()
-            pack.write(data)
-            listing.append({"path": path, "size": len(data)})
-    return {"file": name, "bytes": sum(item["size"] for item in listing), "files": listing}
+        pack.write(gzip.compress(bytes(whole), 9, mtime=0))
+    return {"file": name, "bytes": len(whole), "files": listing}
 
 
 def main():

@@ -58,7 +58,11 @@ bool pause_wanted_now() { return pause_wanted; }
 
 bool pause_showing() { return showing; }
 
-void want_pause() { pause_wanted = true; }
+// A page hidden while already paused asks again: the pause that shows is that one.
+void want_pause()
+{
+    if (!showing) pause_wanted = true;
+}
 
 bool start_button_held_back() { return start_held_back; }
 
