@@ -92,6 +92,14 @@ void forget_window_surface();
 // ProcessMessage value) once the game is to stop. kit::run_frames calls it.
 bool step_frame(const std::function<void()>& frame, int& message);
 
+// Holding the game still (the player's pause, a window in the background):
+// hold_game waits it out on the desktop and returns false; in a browser it
+// looks once and returns whether the game stands still this frame.
+bool hold_game(void (*dispatch)(const SDL_Event&));
+bool game_held();
+void leave_for_background();
+void back_from_background();
+
 // Frame pacing at 60 per second (the desktop's; a page's frames never wait).
 void start_pacing();
 void restart_pacing();

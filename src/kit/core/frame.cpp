@@ -1,6 +1,7 @@
 // The frame: messages, clearing, and the flip that shows a finished frame.
 #include <chrono>
 
+#include "kit/core/media_waiting.h"
 #include "kit/core/pause.h"
 #include "kit/kit_internal.h"
 #include "kit/video/pictures.h"
@@ -30,24 +31,38 @@ void dispatch(const SDL_Event& event)
     }
 }
 
-// A minimised or background game stands still, music included, until it is back.
-void wait_until_window_is_back()
+bool held = false;  // the game stands still this frame (a browser's pause or hidden page, files on their way)
+
+// The finished frame goes to the frame hook and the window; its sounds are then heard.
+void show_frame()
 {
     using namespace kit::detail;
+    if (frame_hook) frame_hook();
+    if (!settings().headless) present_window(screen_surface());
+    if (measures().frame_shown) measures().frame_shown();
+    clear_sound_events();
+}
+
+}  // namespace
+
+namespace kit::detail {
+
+bool game_held() { return held; }
+
+// A minimised or background game stands still, music included, until it is back.
+void leave_for_background()
+{
     pause_audio(true);
     release_all_keys();
-    // Polled rather than waited for: SDL's waiting leaves a poll marker behind
-    // that would hide the next frame's events.
-    while (window_paused() && !quit_requested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) dispatch(event);
-        if (window_paused() && !quit_requested()) SDL_Delay(20);
-    }
+}
+
+void back_from_background()
+{
     pause_audio(false);
     restart_pacing();
 }
 
-}  // namespace
+}  // namespace kit::detail
 
 namespace kit {
 
@@ -59,12 +74,14 @@ int ProcessMessage()
 {
     using namespace kit::detail;
     if (!started()) return -1;
+    bool window_holds = false;
     if (!settings().headless) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) dispatch(event);
-        if (pause_wanted_now() && !quit_requested()) run_pause(dispatch);
-        if (window_paused() && !quit_requested()) wait_until_window_is_back();
+        window_holds = hold_game(dispatch);
     }
+    const bool media_holds = wait_for_media();
+    held = window_holds || media_holds;
     drain_decoder_messages();
     return quit_requested() ? -1 : 0;
 }
@@ -85,10 +102,9 @@ int ScreenFlip()
     if (!renderer) return -1;
     draw_debug_overlay();
     SDL_RenderFlush(renderer);
-    if (frame_hook) frame_hook();
-    if (!settings().headless) present_window(screen_surface());
-    if (measures().frame_shown) measures().frame_shown();
-    clear_sound_events();
+    // A frame that drew or played a file still on its way is never shown: the
+    // window keeps its last picture and the frame's sounds are told with the next.
+    if (!hold_frame_for_media()) show_frame();
     forget_unused_text();
     forget_unused_pictures();
     decode_pictures_ahead();

@@ -8,6 +8,7 @@ bool step_frame(const std::function<void()>& frame, int& message)
 {
     message = ProcessMessage();
     if (message != 0) return false;
+    if (game_held()) return true;  // the window keeps showing what it showed
     frame();
     ScreenFlip();
     return true;

@@ -12,6 +12,7 @@ namespace {
 bool pause_wanted = false;
 bool start_held_back = false;  // the Start that resumed, until it is let go
 std::function<void()> painter;
+SDL_Surface* picture = nullptr;  // what the window shows while paused
 
 // The painter's drawing over the last frame, as a picture of its own; the
 // drawing settings are the game's again afterwards.
@@ -56,36 +57,49 @@ bool pause_wanted_now() { return pause_wanted; }
 
 bool start_button_held_back() { return start_held_back; }
 
-void run_pause(void (*dispatch)(const SDL_Event&))
+void begin_pause()
 {
     pause_wanted = false;
-    SDL_Surface* picture = paused_picture();
+    picture = paused_picture();
     pause_audio(true);
     release_all_keys();
     if (picture) present_window(picture);
-    bool paused = true;
-    while (paused && !quit_requested()) {
-        SDL_Event event;
-        while (paused && SDL_PollEvent(&event)) {
-            if (is_escape(event)) {
-                paused = false;
-            } else if (is_pad_button(event, SDL_CONTROLLER_BUTTON_START)) {
-                paused = false;
-                start_held_back = true;
-            } else if ((event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q) ||
-                       is_pad_button(event, SDL_CONTROLLER_BUTTON_BACK)) {
-                kit::request_quit();
-            } else if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
-                dispatch(event);  // closing, focus, full screen by the window manager, repaints
-                if (event.type == SDL_WINDOWEVENT && picture) present_window(picture);
-            }
+}
+
+bool pause_goes_on(void (*dispatch)(const SDL_Event&))
+{
+    SDL_Event event;
+    while (!quit_requested() && SDL_PollEvent(&event)) {
+        if (is_escape(event)) return false;
+        if (is_pad_button(event, SDL_CONTROLLER_BUTTON_START)) {
+            start_held_back = true;
+            return false;
         }
-        if (paused && !quit_requested()) SDL_Delay(20);
+        if ((event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q) ||
+            is_pad_button(event, SDL_CONTROLLER_BUTTON_BACK)) {
+            kit::request_quit();
+        } else if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) {
+            dispatch(event);  // closing, focus, full screen by the window manager, repaints
+            if (event.type == SDL_WINDOWEVENT && picture) present_window(picture);
+        }
     }
+    return !quit_requested();
+}
+
+void end_pause()
+{
     if (picture) SDL_FreeSurface(picture);
+    picture = nullptr;
     release_all_keys();
     pause_audio(false);
     restart_pacing();
+}
+
+void run_pause(void (*dispatch)(const SDL_Event&))
+{
+    begin_pause();
+    while (pause_goes_on(dispatch)) SDL_Delay(20);
+    end_pause();
 }
 
 }  // namespace kit::detail

@@ -1,7 +1,11 @@
 // The game's sound calls. Every play and stop is also recorded by file name
-// for the frame, which is how headless runs and tests hear the game.
+// for the frame, which is how headless runs and tests hear the game. A file
+// still on its way (a page downloading it) gets its handle at once and is
+// loaded when it arrives; a play asked before then waits for it with the frame.
+#include <algorithm>
 #include <fstream>
 
+#include "kit/core/media_waiting.h"
 #include "kit/kit_internal.h"
 #include "kit/sound/mixer.h"
 #include "kit/sound/sound_stream.h"
@@ -12,6 +16,13 @@ using namespace kit::detail;
 
 std::vector<std::string> names;  // by sound index: the file as the game passed it
 std::vector<std::string> events;
+std::vector<int> awaited;  // sounds whose files have not arrived yet
+
+struct held_play {
+    int sound = 0;
+    bool looping = false;
+};
+std::vector<held_play> held_plays;  // asked for while their sounds were on their way
 
 int index_of(int handle)
 {
@@ -43,6 +54,23 @@ bool load_samples(int sound, const std::string& path)
     return true;
 }
 
+// Reads an arrived sound's file, as LoadSoundMem would have; a file that
+// cannot be read leaves the handle silent.
+void load_arrived(int sound, const std::string& path)
+{
+    if (!std::ifstream(path, std::ios::binary)) kit::log("cannot load sound " + path + ": the file cannot be opened");
+    else if (load_samples(sound, path)) return;
+    names[std::size_t(sound)].clear();
+}
+
+bool is_awaited(int sound) { return std::find(awaited.begin(), awaited.end(), sound) != awaited.end(); }
+
+void play(int sound, bool looping)
+{
+    events.push_back("play " + names[std::size_t(sound)]);
+    mixer_play(sound, looping);
+}
+
 }  // namespace
 
 namespace kit {
@@ -63,8 +91,34 @@ namespace kit::detail {
 
 void clear_sound_events() { events.clear(); }
 
+bool sounds_pending() { return !awaited.empty(); }
+
+void load_arrived_sounds()
+{
+    std::erase_if(awaited, [](int sound) {
+        const std::string path = local_path(names[std::size_t(sound)].c_str());
+        if (media_pending(path)) return false;
+        load_arrived(sound, path);
+        return true;
+    });
+}
+
+bool frame_waits_for_sounds()
+{
+    return std::any_of(held_plays.begin(), held_plays.end(), [](const held_play& p) { return is_awaited(p.sound); });
+}
+
+void play_held_sounds()
+{
+    for (const held_play& p : held_plays)
+        if (!names[std::size_t(p.sound)].empty()) play(p.sound, p.looping);
+    held_plays.clear();
+}
+
 void release_sounds()
 {
+    awaited.clear();
+    held_plays.clear();
     mixer_clear();
     names.clear();
     events.clear();
@@ -76,12 +130,17 @@ int LoadSoundMem(const char* file, int buffers, int)
 {
     if (!file || !started()) return -1;
     std::string path = local_path(file);
-    if (!std::ifstream(path, std::ios::binary)) {
+    const bool on_its_way = media_pending(path);
+    if (!on_its_way && !std::ifstream(path, std::ios::binary)) {
         kit::log("cannot load sound " + path + ": the file cannot be opened");
         return -1;
     }
     int sound = mixer_add_sound(buffers);
     names.emplace_back(file);
+    if (on_its_way) {
+        awaited.push_back(sound);
+        return sound_handle_base + sound;
+    }
     if (!load_samples(sound, path)) {
         names.back().clear();  // the handle is never given out, its slot stays silent
         return -1;
@@ -93,8 +152,8 @@ int PlaySoundMem(int handle, int play_type, int)
 {
     int sound = index_of(handle);
     if (sound < 0 || names[std::size_t(sound)].empty()) return -1;
-    events.push_back("play " + names[std::size_t(sound)]);
-    mixer_play(sound, play_type == DX_PLAYTYPE_LOOP);
+    if (is_awaited(sound)) held_plays.push_back(held_play{sound, play_type == DX_PLAYTYPE_LOOP});
+    else play(sound, play_type == DX_PLAYTYPE_LOOP);
     return 0;
 }
 
@@ -102,6 +161,7 @@ int StopSoundMem(int handle)
 {
     int sound = index_of(handle);
     if (sound < 0 || names[std::size_t(sound)].empty()) return -1;
+    std::erase_if(held_plays, [sound](const held_play& p) { return p.sound == sound; });  // never heard
     events.push_back("stop " + names[std::size_t(sound)]);
     mixer_stop(sound);
     return 0;

@@ -4,7 +4,9 @@
 // loaded but decoded only when first drawn, and its pixels are let go once a
 // form holds them, so start-up stays short and no picture is held twice.
 // The pictures the game says it will draw soon are decoded ahead, a slice
-// after each frame, so that no frame stops to decode a screenful.
+// after each frame, so that no frame stops to decode a screenful. A file still
+// on its way (a page downloading it) gets its handles at once and is read
+// when it arrives; until then it draws nothing and holds the frame back.
 #include "kit/video/pictures.h"
 
 #include <SDL_image.h>
@@ -15,6 +17,7 @@
 #include <limits>
 #include <memory>
 
+#include "kit/core/media_waiting.h"
 #include "kit/video/png_rows.h"
 
 namespace {
@@ -29,6 +32,7 @@ struct sheet {
     int width = 0, height = 0;
     bool has_alpha = false;
     bool broken = false;            // the PNG would not decode: never drawn
+    bool pending = false;           // its file has not arrived yet
     bool wanted = false;            // on the game's list of pictures drawn soon
     SDL_Texture* forms[2][2] = {};  // [transparent][mirrored]
     std::uint64_t last_drawn = 0;   // the frame it was last drawn in
@@ -60,6 +64,15 @@ struct sheet {
 struct picture {
     int sheet_index = 0;
     SDL_Rect cell{};
+    bool left_out = false;  // a cell outside the file that arrived
+};
+
+// A sheet whose file was still on its way when loaded, with its pictures.
+struct awaited_sheet {
+    int sheet_index = 0;
+    int first_picture = 0;  // its pictures follow one another
+    int picture_count = 0;
+    int cells_asked = 0;    // LoadDivGraph's count; 0 for LoadGraph's whole picture
 };
 
 std::vector<std::unique_ptr<sheet>> sheets;
@@ -68,6 +81,8 @@ std::uint64_t frames_shown = 0;
 std::vector<int> wanted_sheets;  // to decode ahead, the soonest first
 std::vector<sheet*> formed_this_frame;
 kit::picture_decoding decoding_this_frame;
+std::vector<awaited_sheet> awaited;
+std::vector<int> drawn_while_pending;  // sheets, since the last shown frame
 
 // About 3 ms of decoding on a desktop core: a screen in two frames, a stage's background in eight.
 constexpr std::int64_t pixels_ahead_per_frame = 640 * 240;
@@ -182,33 +197,36 @@ bool read_file(const std::string& path, std::vector<unsigned char>& bytes)
     return ok;
 }
 
-// The sheet of a file, or nullptr after logging why it could not be read.
-std::unique_ptr<sheet> load_sheet(const char* file)
+bool refuse(const std::string& path, const std::string& error)
 {
-    auto result = std::make_unique<sheet>();
-    result->path = kit::detail::local_path(file);
-    const std::string& path = result->path;
+    kit::log("cannot load picture " + path + ": " + error);
+    return false;
+}
+
+// Reads the file at the sheet's path into it; false after logging why it could not.
+bool read_sheet(sheet& into)
+{
     std::vector<unsigned char> bytes;
-    if (!read_file(path, bytes)) {
-        kit::log("cannot load picture " + path + ": " + SDL_GetError());
-        return nullptr;
-    }
+    if (!read_file(into.path, bytes)) return refuse(into.path, SDL_GetError());
     std::string error;
     if (is_png(bytes)) {
-        if (!check_png(bytes, result->width, result->height, error)) {
-            kit::log("cannot load picture " + path + ": " + error);
-            return nullptr;
-        }
-        result->png = std::move(bytes);
-        return result;
+        if (!check_png(bytes, into.width, into.height, error)) return refuse(into.path, error);
+        into.png = std::move(bytes);
+        return true;
     }
-    result->pixels = decode(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), result->has_alpha, error);
-    if (!result->pixels) {
-        kit::log("cannot load picture " + path + ": " + error);
-        return nullptr;
-    }
-    result->width = result->pixels->w;
-    result->height = result->pixels->h;
+    into.pixels = decode(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), into.has_alpha, error);
+    if (!into.pixels) return refuse(into.path, error);
+    into.width = into.pixels->w;
+    into.height = into.pixels->h;
+    return true;
+}
+
+// The sheet of a file, or nullptr after logging why it could not be read.
+std::unique_ptr<sheet> load_sheet(const std::string& path)
+{
+    auto result = std::make_unique<sheet>();
+    result->path = path;
+    if (!read_sheet(*result)) return nullptr;
     return result;
 }
 
@@ -267,7 +285,7 @@ void decode_ahead(std::int64_t budget)
     for (int index : wanted_sheets) {
         sheet& source = *sheets[std::size_t(index)];
         if (budget <= 0) break;
-        if (source.broken || source.has_form() || source.decoded()) continue;
+        if (source.pending || source.broken || source.has_form() || source.decoded()) continue;
         if (!source.pixels && !start_decoding(source)) continue;
         const std::int64_t rows = source.decoding
                                       ? std::clamp<std::int64_t>(budget / source.width, 1, source.decoding->rows_left())
@@ -339,6 +357,66 @@ bool valid_grid(int count, int across, int down, int cell_width, int cell_height
     return count > 0 && across > 0 && down > 0 && cell_width > 0 && cell_height > 0;
 }
 
+SDL_Rect grid_cell(int index, int across, int cell_width, int cell_height)
+{
+    return SDL_Rect{index % across * cell_width, index / across * cell_height, cell_width, cell_height};
+}
+
+bool inside(const SDL_Rect& cell, int width, int height)
+{
+    return cell.x + cell.w <= width && cell.y + cell.h <= height;
+}
+
+void log_cells_left_out(const std::string& path, int count)
+{
+    kit::log("picture " + path + " is smaller than its " + std::to_string(count) +
+             " cells; the cells outside it are left out");
+}
+
+// A sheet for a file still on its way, with a picture for each cell; the
+// first one's handle (the others follow).
+int await_sheet(const std::string& path, const std::vector<SDL_Rect>& cells, int cells_asked)
+{
+    auto waiting = std::make_unique<sheet>();
+    waiting->path = path;
+    waiting->pending = true;
+    const int sheet_index = add_sheet(std::move(waiting));
+    const int first = int(pictures.size());
+    for (const SDL_Rect& cell : cells) add_picture(sheet_index, cell);
+    awaited.push_back(awaited_sheet{sheet_index, first, int(cells.size()), cells_asked});
+    return kit::detail::picture_handle_base + first;
+}
+
+// The frame waits for this sheet's file before it is shown.
+void note_drawn_while_pending(int sheet_index)
+{
+    if (std::find(drawn_while_pending.begin(), drawn_while_pending.end(), sheet_index) == drawn_while_pending.end())
+        drawn_while_pending.push_back(sheet_index);
+}
+
+// The arrived file read into its sheet, and its pictures cut as LoadGraph or
+// LoadDivGraph would have cut them.
+void take_arrived(const awaited_sheet& arrived)
+{
+    sheet& source = *sheets[std::size_t(arrived.sheet_index)];
+    source.pending = false;
+    if (!read_sheet(source)) {
+        source.broken = true;
+        return;
+    }
+    const auto first = pictures.begin() + arrived.first_picture;
+    if (arrived.cells_asked == 0) {
+        first->cell = SDL_Rect{0, 0, source.width, source.height};
+        return;
+    }
+    bool all_cut = arrived.cells_asked <= arrived.picture_count;
+    for (auto cut = first; cut != first + arrived.picture_count; ++cut) {
+        cut->left_out = !inside(cut->cell, source.width, source.height);
+        all_cut = all_cut && !cut->left_out;
+    }
+    if (!all_cut) log_cells_left_out(source.path, arrived.cells_asked);
+}
+
 }  // namespace
 
 namespace kit::detail {
@@ -346,8 +424,12 @@ namespace kit::detail {
 bool find_picture(int handle, bool transparent, bool mirrored, picture_view& view)
 {
     const picture* found = picture_of(handle);
-    if (!found || !screen_renderer()) return false;
+    if (!found || found->left_out || !screen_renderer()) return false;
     sheet& owner = *sheets[std::size_t(found->sheet_index)];
+    if (owner.pending) {
+        note_drawn_while_pending(found->sheet_index);
+        return false;
+    }
     owner.last_drawn = frames_shown;
     SDL_Texture*& form = owner.forms[transparent][mirrored];
     if (!form) form = make_form(owner, transparent, mirrored);
@@ -379,11 +461,33 @@ void forget_unused_pictures()
 
 void release_pictures()
 {
+    awaited.clear();
+    drawn_while_pending.clear();
     wanted_sheets.clear();
     formed_this_frame.clear();
     pictures.clear();
     sheets.clear();
 }
+
+bool pictures_pending() { return !awaited.empty(); }
+
+void load_arrived_pictures()
+{
+    // Handled in the order they were loaded, as they would have been at start-up.
+    std::erase_if(awaited, [](const awaited_sheet& waiting) {
+        if (media_pending(sheets[std::size_t(waiting.sheet_index)]->path)) return false;
+        take_arrived(waiting);
+        return true;
+    });
+}
+
+bool frame_waits_for_pictures()
+{
+    return std::any_of(drawn_while_pending.begin(), drawn_while_pending.end(),
+                       [](int index) { return sheets[std::size_t(index)]->pending; });
+}
+
+void forget_pictures_waited_for() { drawn_while_pending.clear(); }
 
 }  // namespace kit::detail
 
@@ -412,7 +516,9 @@ picture_decoding picture_decoding_this_frame() { return decoding_this_frame; }
 
 int LoadGraph(const char* file, int)
 {
-    std::unique_ptr<sheet> loaded = load_sheet(file);
+    const std::string path = kit::detail::local_path(file);
+    if (kit::detail::media_pending(path)) return await_sheet(path, {SDL_Rect{}}, 0);  // sized when it arrives
+    std::unique_ptr<sheet> loaded = load_sheet(path);
     if (!loaded) return -1;
     SDL_Rect whole{0, 0, loaded->width, loaded->height};
     return add_picture(add_sheet(std::move(loaded)), whole);
@@ -427,22 +533,28 @@ int LoadDivGraph(const char* file, int count, int across, int down, int cell_wid
         kit::log("cannot cut picture " + path + ": the cell grid is empty");
         return -1;
     }
-    std::unique_ptr<sheet> loaded = load_sheet(file);
+    const int cells = std::min(count, across * down);
+    if (kit::detail::media_pending(path)) {
+        // Every cell gets its handle now; those outside the file that comes are left out then.
+        std::vector<SDL_Rect> grid;
+        for (int i = 0; i < cells; ++i) grid.push_back(grid_cell(i, across, cell_width, cell_height));
+        const int first = await_sheet(path, grid, count);
+        for (int i = 0; i < cells; ++i) handles[i] = first + i;
+        return count > cells ? -1 : 0;
+    }
+    std::unique_ptr<sheet> loaded = load_sheet(path);
     if (!loaded) return -1;
     const int width = loaded->width, height = loaded->height;
     const int sheet_index = add_sheet(std::move(loaded));
-    bool all_cut = true;
-    for (int i = 0; i < count && i < across * down; ++i) {
-        SDL_Rect cell{i % across * cell_width, i / across * cell_height, cell_width, cell_height};
-        if (cell.x + cell.w > width || cell.y + cell.h > height) {
+    bool all_cut = count <= cells;
+    for (int i = 0; i < cells; ++i) {
+        SDL_Rect cell = grid_cell(i, across, cell_width, cell_height);
+        if (!inside(cell, width, height)) {
             all_cut = false;
             continue;
         }
         handles[i] = add_picture(sheet_index, cell);
     }
-    if (count > across * down) all_cut = false;
-    if (!all_cut)
-        kit::log("picture " + path + " is smaller than its " + std::to_string(count) +
-                 " cells; the cells outside it are left out");
+    if (!all_cut) log_cells_left_out(path, count);
     return all_cut ? 0 : -1;
 }
