@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 #include "test_support.h"
 
 namespace {
@@ -187,6 +188,126 @@ TEST_F(KitDrawing, HugeZoomIsClippedAndCheap)
     EXPECT_EQ(kit::screen_pixel(300, 260), blue);
     EXPECT_EQ(kit::screen_pixel(340, 260), white);
     EXPECT_LT(ms, 60.0);
+}
+
+namespace {
+
+// The largest block SDL allocates while it runs: the scratch surface SDL's
+// software renderer enlarges a scaled copy into is the size of what it walks.
+struct largest_sdl_block {
+    static inline SDL_malloc_func malloc_before = nullptr;
+    static inline SDL_calloc_func calloc_before = nullptr;
+    static inline SDL_realloc_func realloc_before = nullptr;
+    static inline SDL_free_func free_before = nullptr;
+    static inline std::size_t largest = 0;
+
+    largest_sdl_block()
+    {
+        largest = 0;
+        SDL_GetMemoryFunctions(&malloc_before, &calloc_before, &realloc_before, &free_before);
+        SDL_SetMemoryFunctions(noted_malloc, noted_calloc, noted_realloc, free_before);
+    }
+    ~largest_sdl_block() { SDL_SetMemoryFunctions(malloc_before, calloc_before, realloc_before, free_before); }
+    static void* noted_malloc(std::size_t size)
+    {
+        largest = std::max(largest, size);
+        return malloc_before(size);
+    }
+    static void* noted_calloc(std::size_t count, std::size_t size)
+    {
+        largest = std::max(largest, count * size);
+        return calloc_before(count, size);
+    }
+    static void* noted_realloc(void* block, std::size_t size)
+    {
+        largest = std::max(largest, size);
+        return realloc_before(block, size);
+    }
+};
+
+// Every pixel of the back screen, to compare two drawings.
+std::vector<std::uint32_t> whole_screen()
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) pixels.push_back(kit::screen_pixel(x, y));
+    return pixels;
+}
+
+// No two neighbours alike, with clear, opaque and half-seen texels, to show any
+// texel taken for its neighbour and any blend done another way.
+int busy_picture(const std::string& name, int w, int h)
+{
+    return make_picture(name, w, h, true, [](int x, int y) {
+        const std::uint32_t alpha = (x + 2 * y) % 5 == 0 ? 0 : (x * 7 + y * 3) % 3 == 0 ? 255 : 40 + (x * 13 + y * 29) % 200;
+        return alpha << 24 | std::uint32_t(x * 37 % 256) << 16 | std::uint32_t(y * 59 % 256) << 8 | std::uint32_t((x ^ y) % 256);
+    });
+}
+
+}  // namespace
+
+TEST_F(KitDrawing, ZoomsReachingOffTheScreenEnlargeOnlyAboutOneScreenful)
+{
+    const std::uint32_t colours[4] = {red, green, blue, white};
+    int h = make_picture("screen_zooms.png", 640, 480, true,
+                         [&](int x, int y) { return opaque(colours[(y >= 240) * 2 + (x >= 320)]); });
+    DrawGraph(0, 0, h, TRUE);  // decoded before the zooms are watched
+    kit::screen_pixel(0, 0);
+    const std::size_t screenful = 640 * 480 * 4;
+    // The ending's zooms about the centre, and ones reaching off one side or corner.
+    const struct {
+        float x, y;
+        double scale;
+    } zooms[] = {{320, 240, 2.0}, {320, 240, 3.0}, {320, 240, 30.0}, {0, 0, 2.0}, {640, 240, 2.0}, {320, 0, 2.0}};
+    for (const auto& zoom : zooms) {
+        std::size_t largest = 0;
+        {
+            largest_sdl_block watch;
+            DrawRotaGraphF(zoom.x, zoom.y, zoom.scale, 0.0, h, TRUE, FALSE);
+            kit::screen_pixel(0, 0);  // SDL draws what it batched
+            largest = largest_sdl_block::largest;
+        }
+        EXPECT_LT(largest, screenful * 11 / 10) << zoom.x << " " << zoom.y << " x" << zoom.scale;
+    }
+}
+
+TEST_F(KitDrawing, ZoomsCutToTheScreenDrawTheSamePixelsAsWhole)
+{
+    int screen_sized = busy_picture("busy_screen.png", 640, 480);
+    int small = busy_picture("busy_small.png", 37, 23);
+    int background = make_picture("busy_back.bmp", 640, 480, false,
+                                  [](int x, int y) { return std::uint32_t(x * 3 % 256) << 16 | std::uint32_t(y % 256) << 8 | 0x40; });
+    const struct {
+        int handle;
+        float x, y;
+        double scale;
+        int opacity;
+        int bright;
+    } cases[] = {
+        {screen_sized, 320, 240, 2.0, 255, 255},   {screen_sized, 320, 240, 3.0, 255, 255},
+        {screen_sized, 320, 240, 2.0, 128, 255},   {screen_sized, 320, 240, 3.0, 255, 150},
+        {screen_sized, 10.5f, 470.25f, 2.0, 255, 255}, {screen_sized, 321, 239, 2.5, 200, 255},
+        {screen_sized, 600, 30, 1.37, 255, 255},   {small, 5, 5, 7.3, 255, 255},
+        {small, 630.75f, 240, 13.0, 90, 200},      {small, 320, -20.5f, 4.0, 255, 255},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint32_t> drawn[2];
+        for (bool cut : {true, false}) {
+            ClearDrawScreen();
+            DrawGraph(0, 0, background, FALSE);
+            SetDrawBlendMode(c.opacity < 255 ? DX_BLENDMODE_ALPHA : DX_BLENDMODE_NOBLEND, c.opacity);
+            SetDrawBright(255, c.bright, c.bright);
+            kit::detail::cut_scaled_copies(cut);
+            DrawRotaGraphF(c.x, c.y, c.scale, 0.0, c.handle, TRUE, FALSE);
+            kit::detail::cut_scaled_copies(true);
+            SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+            SetDrawBright(255, 255, 255);
+            drawn[cut] = whole_screen();
+        }
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn[0].size(); ++i) differing += drawn[0][i] != drawn[1][i];
+        EXPECT_EQ(differing, 0) << c.x << " " << c.y << " x" << c.scale;
+    }
 }
 
 TEST_F(KitDrawing, BadHandlesDrawNothing)

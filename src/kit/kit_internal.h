@@ -49,6 +49,11 @@ void close_screen();
 SDL_Surface* screen_surface();
 SDL_Renderer* screen_renderer();
 
+// Upright scaled pictures reaching off the screen are copied only around the
+// screen, to the same pixels (see drawing.cpp); off hands them to SDL whole, as a
+// test's reference.
+void cut_scaled_copies(bool on);
+
 // What SetDrawBlendMode and SetDrawBright left for the following drawings.
 struct draw_state {
     bool blending = false;

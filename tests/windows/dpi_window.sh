@@ -26,7 +26,7 @@ fail() {
 source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
 
 # The title as the Windows runner draws it.
-printf '%s\n' 200 > "$work/refs/script.txt"
+printf '%s\n' 201 > "$work/refs/script.txt"  # frames 0 to 200, so frame 200 is drawn
 (cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$game/torlune-replay.exe" --seed 1 \
     --input "$work/refs/script.txt" --shot "200:$work/refs/title.png") > /dev/null 2> "$work/refs/runner.err" ||
     fail "the runner could not draw the title: $(tail -n 3 "$work/refs/runner.err")"
@@ -65,6 +65,7 @@ say "window ${w} x ${h} on a ${screen_w} x ${screen_h} screen"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 ((X >= 0 && Y >= 0 && X + WIDTH <= screen_w && Y + HEIGHT <= screen_h)) ||
     fail "the window at ${X},${Y} (${WIDTH} x ${HEIGHT}) does not fit the screen"
+say "the window at ${X},${Y} fits the screen"
 # Whole two-pixel blocks: the picture equals its own 640 x 480 sample doubled.
 convert "$work/window.png" -alpha off -depth 8 rgb:"$work/window.rgb"
 convert "$work/window.png" -sample 640x480 -sample 1280x960 -alpha off -depth 8 rgb:"$work/blocks.rgb"
@@ -78,4 +79,6 @@ icon_sizes=$(xprop -id "$window" -notype 32c _NET_WM_ICON 2> /dev/null |
 [[ -n $icon_sizes ]] || fail "the window carries no icon (_NET_WM_ICON)"
 grep -q "cannot read the window icon" "$log" && fail "the game still looks for an icon file: $(grep -m 1 'window icon' "$log")"
 say "the window's icon, from the exe: $icon_sizes"
+# The whole screen, title bar and icon included, to look at.
+xwd -root -silent | convert xwd:- "$work/dpi_${dpi}_screen.png" && say "the screen: $work/dpi_${dpi}_screen.png"
 exit 0

@@ -9,7 +9,8 @@
 #   2. the title, the story and every prologue page drawn by the Windows runner
 #      as the Linux runner draws them (Japanese text included; see below);
 #   3. a missing and a broken media file: named in the log, the game goes on;
-#   4. the real game in a window (window_smoke.sh).
+#   4. the real game in a window (window_smoke.sh);
+#   5. the window on a 144 dpi display, sized in real pixels (dpi_window.sh).
 #
 # Usage: run.sh WINDOWS_BUILD LINUX_GAME_DIR [REPLAY_LIST]
 #   REPLAY_LIST defaults to the native build's tests/replays.list beside LINUX_GAME_DIR.
@@ -183,6 +184,9 @@ fi
 
 # ---- 4. the real game in a window ------------------------------------------------------
 bash "$here/window_smoke.sh" "$game" "$work/window" || fail "the window smoke test under Wine"
+
+# ---- 5. the window at 150 % display scaling ------------------------------------------
+bash "$here/dpi_window.sh" "$game" "$work/dpi" || fail "the window at 144 dpi under Wine"
 
 if ((failures > 0)); then
     say "$failures check(s) failed"

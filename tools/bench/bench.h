@@ -55,6 +55,11 @@ struct whole_game_frames {
     std::vector<double> frame_cpu_ms;
     double heaviest_ms = 0;
     int heaviest_scene = -1, heaviest_scene_frame = -1;  // the state after the heaviest frame, as dumps name it
+    struct heavy_frame {
+        double cpu_ms;
+        int scene, scene_frame;
+    };
+    std::vector<heavy_frame> longer_than_a_frame;  // over 16.7 ms: the frames a window could hold up
 };
 whole_game_frames measure_whole_game_headless(const std::string& script, unsigned int seed);
 

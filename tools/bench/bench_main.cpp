@@ -181,6 +181,9 @@ int main(int argc, char** argv)
             std::printf(
                 "whole game headless, run %d: heaviest frame %.1f ms of CPU (after it: scene %d, scene_frame %d)\n",
                 run + 1, frames.heaviest_ms, frames.heaviest_scene, frames.heaviest_scene_frame);
+            for (const auto& heavy : frames.longer_than_a_frame)
+                std::printf("  over a frame's time: %.1f ms (after it: scene %d, scene_frame %d)\n", heavy.cpu_ms,
+                            heavy.scene, heavy.scene_frame);
         }
         for (int run = 0; run < replay_runs && std::getenv("DISPLAY"); ++run) {
             std::printf("whole game in a window, run %d of %d (load average %s)...\n", run + 1, replay_runs,

@@ -1,7 +1,8 @@
 // Drawing pictures and boxes on the back screen. Plain placements are blits
 // (the cheap path); anything scaled, turned or distorted goes through
-// SDL_RenderGeometry, which only touches the visible pixels, so a picture
-// zoomed far beyond the screen costs no more than one screenful.
+// SDL_RenderGeometry, which rasterises only the visible pixels of a turned
+// picture. An upright scaled picture is the exception: SDL copies it whole
+// (see copy_on_screen_part), so one reaching off the screen is cut down first.
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +12,8 @@
 namespace {
 
 using namespace kit::detail;
+
+bool cutting_scaled_copies = true;
 
 struct point {
     double x, y;
@@ -81,6 +84,82 @@ int draw_visible_part(const point (&corner)[4], int handle, int transparent, boo
     return SDL_RenderCopyF(screen_renderer(), view.texture, &source, &target);
 }
 
+// SDL's software renderer turns an upright textured quad into a scaled copy, and
+// a scaled copy reaching off its surface is enlarged whole into a scratch surface
+// of the copy's size before the part on the surface is blitted: a 2x or 3x zoom
+// of a screen-sized picture walks four or nine screenfuls. The copy is cut to the
+// texels around the screen instead, still reaching off it where the whole did so
+// that SDL goes the same scratch-surface way, and only where SDL's nearest
+// sampling (16.16 fixed point) gives every pixel of the part the texel the whole
+// copy gave it: the frame stays the same to the pixel.
+struct span {
+    int from = 0, size = 0;
+};
+
+struct copy_rects {
+    span source_x, source_y, target_x, target_y;
+};
+
+int nearest_texel(span source, int target_size, int pixel)
+{
+    const Uint32 step = (Uint32(source.size) << 16) / Uint32(target_size);
+    return source.from + int((step / 2 + Uint32(pixel) * step) >> 16);
+}
+
+// The texels of one axis that land on the screen's pixels and the one beyond
+// each edge, with the pixels the whole copy gives them; false if the part would
+// sample differently.
+bool cut_axis(span source, span target, int screen, span& source_part, span& target_part)
+{
+    const int first = std::max(0, -1 - target.from), last = std::min(target.size, screen + 1 - target.from);
+    if (first >= last) return false;
+    const int u0 = nearest_texel(source, target.size, first), u1 = nearest_texel(source, target.size, last - 1) + 1;
+    int j0 = first, j1 = last;
+    while (j0 > 0 && nearest_texel(source, target.size, j0 - 1) >= u0) --j0;
+    while (j1 < target.size && nearest_texel(source, target.size, j1) < u1) ++j1;
+    source_part = {u0, u1 - u0};
+    target_part = {target.from + j0, j1 - j0};
+    for (int j = j0; j < j1; ++j)
+        if (nearest_texel(source_part, target_part.size, j - j0) != nearest_texel(source, target.size, j)) return false;
+    return true;
+}
+
+// The whole copy as SDL derives it from the quad's floats (truncating, as it does).
+copy_rects whole_copy(const SDL_Vertex (&vertex)[4], int texture_w, int texture_h)
+{
+    const int sx = int(vertex[0].tex_coord.x * float(texture_w)), sy = int(vertex[0].tex_coord.y * float(texture_h));
+    const int sw = int(vertex[2].tex_coord.x * float(texture_w) - float(sx));
+    const int sh = int(vertex[2].tex_coord.y * float(texture_h) - float(sy));
+    const float dx = vertex[0].position.x, dy = vertex[0].position.y;
+    return copy_rects{{sx, sw}, {sy, sh}, {int(dx), int(vertex[2].position.x - dx)}, {int(dy), int(vertex[2].position.y - dy)}};
+}
+
+bool scaled_off_screen(const copy_rects& c)
+{
+    if (c.source_x.size <= 0 || c.source_y.size <= 0 || c.target_x.size <= 0 || c.target_y.size <= 0) return false;
+    const bool scaled = c.source_x.size != c.target_x.size || c.source_y.size != c.target_y.size;
+    const bool off = c.target_x.from < 0 || c.target_y.from < 0 || c.target_x.from + c.target_x.size > screen_w ||
+                     c.target_y.from + c.target_y.size > screen_h;
+    return scaled && off;
+}
+
+// The texture carries prepare()'s tint and alpha. Returns false to leave the whole copy to SDL.
+bool copy_on_screen_part(SDL_Texture* texture, const SDL_Vertex (&vertex)[4], int texture_w, int texture_h,
+                         int& result)
+{
+    const copy_rects whole = whole_copy(vertex, texture_w, texture_h);
+    copy_rects part;
+    if (!scaled_off_screen(whole) ||
+        !cut_axis(whole.source_x, whole.target_x, int(screen_w), part.source_x, part.target_x) ||
+        !cut_axis(whole.source_y, whole.target_y, int(screen_h), part.source_y, part.target_y))
+        return false;
+    const SDL_Rect source{part.source_x.from, part.source_y.from, part.source_x.size, part.source_y.size};
+    const SDL_FRect target{float(part.target_x.from), float(part.target_y.from), float(part.target_x.size),
+                           float(part.target_y.size)};
+    result = SDL_RenderCopyF(screen_renderer(), texture, &source, &target);
+    return true;
+}
+
 // Maps the picture onto four corners: top left, top right, bottom right, bottom left.
 int draw_quad(const point (&corner)[4], int handle, int transparent, bool mirrored)
 {
@@ -93,8 +172,6 @@ int draw_quad(const point (&corner)[4], int handle, int transparent, bool mirror
     picture_view view;
     if (!find_picture(handle, transparent != FALSE, false, view)) return -1;
     prepare(view.texture, transparent != FALSE, alpha);
-    SDL_SetTextureAlphaMod(view.texture, 255);
-    SDL_SetTextureColorMod(view.texture, 255, 255, 255);
     int texture_w = 0, texture_h = 0;
     SDL_QueryTexture(view.texture, nullptr, nullptr, &texture_w, &texture_h);
     float left = float(view.cell.x) / float(texture_w), right = float(view.cell.x + view.cell.w) / float(texture_w);
@@ -105,6 +182,12 @@ int draw_quad(const point (&corner)[4], int handle, int transparent, bool mirror
     const SDL_FPoint uv[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     SDL_Vertex vertices[4];
     for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{{float(corner[i].x), float(corner[i].y)}, tint, uv[i]};
+    int copied = 0;
+    if (cutting_scaled_copies && !mirrored && upright_rectangle(corner) &&
+        copy_on_screen_part(view.texture, vertices, texture_w, texture_h, copied))
+        return copied;
+    SDL_SetTextureAlphaMod(view.texture, 255);
+    SDL_SetTextureColorMod(view.texture, 255, 255, 255);
     static const int triangles[6] = {0, 1, 2, 0, 2, 3};
     return SDL_RenderGeometry(screen_renderer(), view.texture, vertices, 4, triangles, 6);
 }
@@ -125,6 +208,8 @@ int draw_rotated(double x, double y, double scale, double angle, int handle, int
 }
 
 }  // namespace
+
+void kit::detail::cut_scaled_copies(bool on) { cutting_scaled_copies = on; }
 
 int DrawGraph(int x, int y, int handle, int transparent) { return blit(x, y, handle, transparent, false); }
 
