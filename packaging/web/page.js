@@ -26,6 +26,8 @@
     iterations: 0,          // the browser's animation frames the game ran in
     stepMs: [],             // time spent in each of them that stepped the game
     longestIntervalMs: 0,   // between two frames that stepped the game
+    intervals: 0,           // how many such intervals were measured
+    intervalsOver33Ms: 0,   // and how many of them were longer than two frames
   });
 
   function fail(text) {
@@ -229,7 +231,12 @@
     if (gameFrames() === framesBefore) return;
     page.stepMs.push(now - iterationStart);
     if (page.stepMs.length > 3600) page.stepMs.splice(0, 1800);
-    if (lastStep && page.state === 'playing') page.longestIntervalMs = Math.max(page.longestIntervalMs, iterationStart - lastStep);
+    if (lastStep && page.state === 'playing') {
+      const interval = iterationStart - lastStep;
+      page.longestIntervalMs = Math.max(page.longestIntervalMs, interval);
+      if (interval > 2 * 1000 / 60) page.intervalsOver33Ms++;
+      page.intervals++;
+    }
     lastStep = iterationStart;
     if (!page.firstFrameMs) firstFrame(now);
   }
