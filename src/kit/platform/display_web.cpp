@@ -1,6 +1,6 @@
 // The page's canvas: it keeps the game's own 640 x 480 pixels, which the page
 // scales by whole multiples itself (packaging/web/page.js); a page has no
-// display to find missing and no executable to take an icon from.
+// display to find missing, and its tab shows the page's own icon.
 #include "kit/kit_internal.h"
 
 namespace kit::detail {
@@ -12,6 +12,6 @@ void prepare_display() {}
 // No room beyond the game's own size: the window is the canvas, at 1x.
 desktop_room room_on_display(int) { return desktop_room{}; }
 
-bool window_keeps_executable_icon() { return false; }
+bool window_keeps_executable_icon() { return true; }
 
 }  // namespace kit::detail
