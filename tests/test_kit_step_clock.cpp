@@ -100,6 +100,7 @@ TEST(StepClock, ShortStallIsMadeUp)
     run_display(clock, 60, 1, 0);  // frames at 0 .. 983.3 ms: 60 steps
     EXPECT_EQ(clock.steps_due(1000.0 + 2 * 1000.0 / 60), 3);
     EXPECT_EQ(clock.steps_due(1000.0 + 3 * 1000.0 / 60), 1);
+    EXPECT_EQ(clock.steps_due(1000.0 + 8 * 1000.0 / 60), 5);  // a busy page's tenth of a second
 }
 
 TEST(StepClock, LongStallTakesOneStepAndDropsTheRest)

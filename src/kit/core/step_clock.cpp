@@ -8,7 +8,9 @@ namespace {
 
 constexpr double step_ms = 1000.0 / 60.0;
 constexpr double early_tolerance_ms = step_ms / 4;
-constexpr double most_steps_behind = 3;  // beyond this the backlog is dropped, not raced through
+// A tenth of a second: a busy page's stalls are made up, a hidden tab's gap is
+// dropped, not raced through.
+constexpr double most_steps_behind = 6;
 
 }  // namespace
 
