@@ -239,8 +239,11 @@ std::vector<std::uint32_t> whole_screen()
 int busy_picture(const std::string& name, int w, int h)
 {
     return make_picture(name, w, h, true, [](int x, int y) {
-        const std::uint32_t alpha = (x + 2 * y) % 5 == 0 ? 0 : (x * 7 + y * 3) % 3 == 0 ? 255 : 40 + (x * 13 + y * 29) % 200;
-        return alpha << 24 | std::uint32_t(x * 37 % 256) << 16 | std::uint32_t(y * 59 % 256) << 8 | std::uint32_t((x ^ y) % 256);
+        const std::uint32_t alpha = (x + 2 * y) % 5 == 0       ? 0
+                                    : (x * 7 + y * 3) % 3 == 0 ? 255
+                                                               : 40 + (x * 13 + y * 29) % 200;
+        return alpha << 24 | std::uint32_t(x * 37 % 256) << 16 | std::uint32_t(y * 59 % 256) << 8 |
+               std::uint32_t((x ^ y) % 256);
     });
 }
 
@@ -275,8 +278,10 @@ TEST_F(KitDrawing, ZoomsCutToTheScreenDrawTheSamePixelsAsWhole)
 {
     int screen_sized = busy_picture("busy_screen.png", 640, 480);
     int small = busy_picture("busy_small.png", 37, 23);
-    int background = make_picture("busy_back.bmp", 640, 480, false,
-                                  [](int x, int y) { return std::uint32_t(x * 3 % 256) << 16 | std::uint32_t(y % 256) << 8 | 0x40; });
+    int background = make_picture("busy_back.bmp", 640, 480, false, [](int x, int y) {
+        return std::uint32_t(x * 3 % 256) << 16 | std::uint32_t(y % 256) << 8 | 0x40;
+    });
+    // Whole-number zooms are cut; 2.5, 1.37 and 7.3 show the zooms left whole.
     const struct {
         int handle;
         float x, y;
@@ -284,11 +289,11 @@ TEST_F(KitDrawing, ZoomsCutToTheScreenDrawTheSamePixelsAsWhole)
         int opacity;
         int bright;
     } cases[] = {
-        {screen_sized, 320, 240, 2.0, 255, 255},   {screen_sized, 320, 240, 3.0, 255, 255},
-        {screen_sized, 320, 240, 2.0, 128, 255},   {screen_sized, 320, 240, 3.0, 255, 150},
+        {screen_sized, 320, 240, 2.0, 255, 255},       {screen_sized, 320, 240, 3.0, 255, 255},
+        {screen_sized, 320, 240, 2.0, 128, 255},       {screen_sized, 320, 240, 3.0, 255, 150},
         {screen_sized, 10.5f, 470.25f, 2.0, 255, 255}, {screen_sized, 321, 239, 2.5, 200, 255},
-        {screen_sized, 600, 30, 1.37, 255, 255},   {small, 5, 5, 7.3, 255, 255},
-        {small, 630.75f, 240, 13.0, 90, 200},      {small, 320, -20.5f, 4.0, 255, 255},
+        {screen_sized, 600, 30, 1.37, 255, 255},       {small, 5, 5, 7.3, 255, 255},
+        {small, 630.75f, 240, 13.0, 90, 200},          {small, 320, -20.5f, 4.0, 255, 255},
     };
     for (const auto& c : cases) {
         std::vector<std::uint32_t> drawn[2];

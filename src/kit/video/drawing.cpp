@@ -91,7 +91,8 @@ int draw_visible_part(const point (&corner)[4], int handle, int transparent, boo
 // texels around the screen instead, still reaching off it where the whole did so
 // that SDL goes the same scratch-surface way, and only where SDL's nearest
 // sampling (16.16 fixed point) gives every pixel of the part the texel the whole
-// copy gave it: the frame stays the same to the pixel.
+// copy gave it: the frame stays the same to the pixel. Whole-number zooms (the
+// ending's) always pass; most others are left whole, as costly as before.
 struct span {
     int from = 0, size = 0;
 };
@@ -131,7 +132,8 @@ copy_rects whole_copy(const SDL_Vertex (&vertex)[4], int texture_w, int texture_
     const int sw = int(vertex[2].tex_coord.x * float(texture_w) - float(sx));
     const int sh = int(vertex[2].tex_coord.y * float(texture_h) - float(sy));
     const float dx = vertex[0].position.x, dy = vertex[0].position.y;
-    return copy_rects{{sx, sw}, {sy, sh}, {int(dx), int(vertex[2].position.x - dx)}, {int(dy), int(vertex[2].position.y - dy)}};
+    return copy_rects{
+        {sx, sw}, {sy, sh}, {int(dx), int(vertex[2].position.x - dx)}, {int(dy), int(vertex[2].position.y - dy)}};
 }
 
 bool scaled_off_screen(const copy_rects& c)
@@ -144,8 +146,7 @@ bool scaled_off_screen(const copy_rects& c)
 }
 
 // The texture carries prepare()'s tint and alpha. Returns false to leave the whole copy to SDL.
-bool copy_on_screen_part(SDL_Texture* texture, const SDL_Vertex (&vertex)[4], int texture_w, int texture_h,
-                         int& result)
+bool copy_on_screen_part(SDL_Texture* texture, const SDL_Vertex (&vertex)[4], int texture_w, int texture_h, int& result)
 {
     const copy_rects whole = whole_copy(vertex, texture_w, texture_h);
     copy_rects part;
