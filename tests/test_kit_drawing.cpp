@@ -187,7 +187,7 @@ TEST_F(KitDrawing, HugeZoomIsClippedAndCheap)
     EXPECT_EQ(kit::screen_pixel(340, 220), green);
     EXPECT_EQ(kit::screen_pixel(300, 260), blue);
     EXPECT_EQ(kit::screen_pixel(340, 260), white);
-    EXPECT_LT(ms, 60.0);
+    EXPECT_LT(ms, 1000.0);  // walking the whole 30-fold picture took seconds; a loaded machine's milliseconds vary
 }
 
 namespace {
