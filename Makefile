@@ -24,6 +24,10 @@
 #   make test-web      the replays through the wasm runner under Node, and the
 #                      page in headless Chromium (tests/web/run.sh)
 #   make serve-web     serves the page of `make web` on http://127.0.0.1:8000/
+
+# The recipes source the scripts' bash helpers (scripts/web-env.sh).
+SHELL := /bin/bash
+
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
