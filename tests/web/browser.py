@@ -219,13 +219,16 @@ def screenshot(driver, work, name):
 # ---- the checks --------------------------------------------------------------------------
 def open_to_cover(driver, url, work, shot_name=None):
     driver.get(url)
+    bar_shown = True
     if shot_name:
         wait_for(lambda: driver.execute_script(
             "return parseFloat(document.getElementById('filled').style.width) > 20"), 30, 0.01)
+        bar_shown = driver.execute_script(
+            "return getComputedStyle(document.getElementById('bar')).visibility === 'visible'")
         screenshot(driver, work, shot_name)
     covered = wait_for(lambda: page(driver, "state") in ("cover", "failed"), 90) and page(driver, "state") == "cover"
-    # The bar the page drew while it loaded: it reached the end before the cover.
-    return covered and page(driver, "loadingPercent") == 100
+    # The bar the page drew while it loaded: seen filling, it reached the end before the cover.
+    return bar_shown and covered and page(driver, "loadingPercent") == 100
 
 
 def check_title_and_start(driver, linux, work):
