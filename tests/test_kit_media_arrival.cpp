@@ -26,15 +26,7 @@ constexpr int looks_on_the_way = 5;  // how often the kit asks before a file arr
 // 32 x 16 pixels: left half red, right half blue.
 std::string halves_png(const std::string& name)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < 16; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < 32; ++x) row[x] = 0xff000000u | (x < 16 ? red : blue);
-    }
-    std::string path = test_temp_dir() + "/" + name;
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    return path;
+    return write_png_fixture(name, 32, 16, true, [](int x, int) { return 0xff000000u | (x < 16 ? red : blue); });
 }
 
 // A short 16-bit stereo WAV at the mixing rate, loud enough to hear.

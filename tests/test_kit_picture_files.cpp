@@ -19,17 +19,8 @@ constexpr std::uint32_t red = 0xff0000, blue = 0x0000ff, black = 0;
 // that the transparent forms leave out when the file has no alpha channel.
 std::string halves_png(const std::string& name, bool alpha)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < 16; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < 32; ++x) row[x] = 0xff000000u | (x == 0 ? black : x < 16 ? red : blue);
-    }
-    SDL_Surface* saved = alpha ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    std::string path = test_temp_dir() + "/" + name;
-    IMG_SavePNG(saved, path.c_str());
-    if (saved != s) SDL_FreeSurface(saved);
-    SDL_FreeSurface(s);
-    return path;
+    return write_png_fixture(name, 32, 16, alpha,
+                             [](int x, int) { return 0xff000000u | (x == 0 ? black : x < 16 ? red : blue); });
 }
 
 std::string bytes_of(const std::string& path)

@@ -20,19 +20,10 @@ namespace {
 // alpha included when asked: any filter or channel mistake shows.
 std::string busy_png(const std::string& name, int w, int h, bool alpha)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x)
-            row[x] = std::uint32_t((x * 7 + y * 3) & 0xff) << 24 | std::uint32_t((x * 13) ^ y) % 256 << 16 |
-                     std::uint32_t(x + y * 5) % 256 << 8 | std::uint32_t(x * y) % 256;
-    }
-    SDL_Surface* saved = alpha ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-    std::string path = test_temp_dir() + "/" + name;
-    IMG_SavePNG(saved, path.c_str());
-    if (saved != s) SDL_FreeSurface(saved);
-    SDL_FreeSurface(s);
-    return path;
+    return write_png_fixture(name, w, h, alpha, [](int x, int y) {
+        return std::uint32_t((x * 7 + y * 3) & 0xff) << 24 | std::uint32_t((x * 13) ^ y) % 256 << 16 |
+               std::uint32_t(x + y * 5) % 256 << 8 | std::uint32_t(x * y) % 256;
+    });
 }
 
 std::vector<unsigned char> bytes_of(const std::string& path)

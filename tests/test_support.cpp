@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SDL_image.h>
+
 #include "kit/kit.h"
 
 void ensure_headless_kit()
@@ -58,4 +60,20 @@ double relative_luminance(double r, double g, double b)
 double contrast_ratio(double luminance_a, double luminance_b)
 {
     return (std::max(luminance_a, luminance_b) + 0.05) / (std::min(luminance_a, luminance_b) + 0.05);
+}
+
+std::string write_png_fixture(const std::string& name, int w, int h, bool alpha,
+                              const std::function<std::uint32_t(int x, int y)>& paint)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) row[x] = paint(x, y);
+    }
+    SDL_Surface* saved = alpha ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    std::string path = test_temp_dir() + "/" + name;
+    IMG_SavePNG(saved, path.c_str());
+    if (saved != s) SDL_FreeSurface(saved);
+    SDL_FreeSurface(s);
+    return path;
 }

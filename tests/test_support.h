@@ -1,6 +1,8 @@
 // Shared set-up for tests that draw or play through the kit.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 // Starts the kit headless once per test process (offscreen screen, recorded
@@ -12,6 +14,11 @@ std::string test_temp_dir();
 
 // Writes a fixture file and returns its path.
 std::string write_fixture(const std::string& name, const std::string& content);
+
+// Writes a w x h PNG fixture painted pixel by pixel (ARGB), with an alpha
+// channel or as plain RGB, and returns its path.
+std::string write_png_fixture(const std::string& name, int w, int h, bool alpha,
+                              const std::function<std::uint32_t(int x, int y)>& paint);
 
 // Relative luminance of an sRGB colour (0 .. 255 per channel), as the web's
 // contrast ratio defines it, and the ratio of two such luminances (1 .. 21).
