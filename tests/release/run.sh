@@ -27,7 +27,7 @@ if [[ ! -f $web_zip ]]; then
     fail "no $(basename "$web_zip") in $release"
 elif ! unzip -tq "$web_zip" > /dev/null; then
     fail "$(basename "$web_zip") is not a whole zip"
-elif ! unzip -l "$web_zip" | grep -q "torlune-${version}-web/index.html\$"; then
+elif ! unzip -qql "$web_zip" "torlune-${version}-web/index.html" > /dev/null 2>&1; then
     fail "$(basename "$web_zip") holds no torlune-${version}-web/index.html"
 else
     say "$(basename "$web_zip") unpacks whole, its page in torlune-${version}-web/"

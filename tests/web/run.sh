@@ -38,7 +38,8 @@ linux_runner=$linux_game/torlune-replay
 
 # Emscripten 3.1.6's loader predates Node's own fetch, which Node 18 on turns on.
 node_flags=()
-node --help 2> /dev/null | grep -q -- --no-experimental-fetch && node_flags+=(--no-experimental-fetch)
+# (The help is read whole: grep -q leaving early would make node's write fail the pipe.)
+[[ $(node --help 2> /dev/null) == *--no-experimental-fetch* ]] && node_flags+=(--no-experimental-fetch)
 web_runner=(node "${node_flags[@]}" "$web_runner_js")
 
 rm -rf "$work"
