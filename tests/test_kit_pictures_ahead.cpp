@@ -1,6 +1,7 @@
 // Pictures decoded ahead: the kit decodes the pictures the game lists a slice
-// after each frame, so that drawing them later decodes nothing, and the PNG
-// files are decoded row by row to the same pixels as SDL_image gives.
+// after each frame and makes them drawable, so that drawing them later decodes
+// nothing, and the PNG files are decoded row by row to the same pixels as
+// SDL_image gives.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -171,6 +172,82 @@ TEST_F(KitPicturesAhead, APictureDroppedFromTheListIsDecodedAgainWhenDrawn)
     ScreenFlip();
     kit::prepare_pictures({});
     EXPECT_TRUE(decoded_while_drawing(dropped));
+}
+
+// Every pixel of the screen's top-left `w` x `h`.
+std::vector<std::uint32_t> screen_corner(int w, int h)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.push_back(kit::screen_pixel(x, y));
+    return pixels;
+}
+
+struct ahead_case {
+    const char* name;
+    bool alpha_channel;
+    bool see_through;       // some pixels are not opaque (black ones, without an alpha channel)
+    int drawn_transparent;  // DrawGraph's TransFlag
+    bool ready;             // the form it is drawn in was made ahead
+};
+
+// The form made ahead is the transparent one; an opaque picture's serves it
+// drawn opaque too. Any other form is made as it is drawn, from the pixels
+// decoded ahead.
+const ahead_case ahead_cases[] = {
+    {"opaque, drawn opaque", true, false, FALSE, true},
+    {"opaque, drawn transparent", true, false, TRUE, true},
+    {"see-through, drawn transparent", true, true, TRUE, true},
+    {"see-through, drawn opaque", true, true, FALSE, false},
+    {"no alpha channel, black drawn transparent", false, true, TRUE, true},
+    {"no alpha channel, black drawn opaque", false, true, FALSE, false},
+};
+
+TEST_F(KitPicturesAhead, AListedPictureIsMadeDrawableAheadAndDrawsTheSame)
+{
+    constexpr int w = 96, h = 64;
+    for (const ahead_case& c : ahead_cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            write_png_fixture(std::string("formed_") + std::to_string(&c - ahead_cases) + ".png", w, h,
+                              c.alpha_channel, [&c](int x, int y) {
+                                  const std::uint32_t rgb = std::uint32_t(x * 2) << 16 | std::uint32_t(y * 3) << 8 |
+                                                            std::uint32_t(x ^ y);
+                                  if (!c.see_through) return 0xff000000u | rgb;
+                                  if (!c.alpha_channel) return (x + y) % 5 == 0 ? 0xff000000u : 0xff000000u | rgb;
+                                  return std::uint32_t((x * 11 + y) & 0xff) << 24 | rgb;
+                              });
+        const int listed = LoadGraph(path.c_str());
+        const int at_once = LoadGraph(path.c_str());
+        kit::prepare_pictures({listed});
+        for (int frame = 0; frame < 3; ++frame) ScreenFlip();
+        ClearDrawScreen();
+        DrawGraph(0, 0, listed, c.drawn_transparent);
+        EXPECT_EQ(kit::picture_decoding_this_frame().while_drawing, 0);
+        EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing == 0, c.ready);
+        const std::vector<std::uint32_t> drawn = screen_corner(w, h);
+        ScreenFlip();
+        ClearDrawScreen();
+        DrawGraph(0, 0, at_once, c.drawn_transparent);
+        EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing, std::int64_t(w) * h);
+        EXPECT_EQ(drawn, screen_corner(w, h));
+        kit::prepare_pictures({});
+    }
+}
+
+TEST_F(KitPicturesAhead, OneNewFormIsMadeAheadAFrame)
+{
+    const int first = LoadGraph(busy_png("first_formed.png", 32, 32, true).c_str());
+    const int second = LoadGraph(busy_png("second_formed.png", 32, 32, true).c_str());
+    kit::prepare_pictures({first, second});
+    ScreenFlip();
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_ahead, 32 * 32);
+    ScreenFlip();
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_ahead, 32 * 32);
+    DrawGraph(0, 0, first, TRUE);
+    DrawGraph(0, 0, second, TRUE);
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing, 0);
+    kit::prepare_pictures({});
 }
 
 TEST_F(KitPicturesAhead, NowDecodesTheWholeListBeforeReturning)

@@ -1,7 +1,7 @@
 // The recorded play-throughs, headless through the runner's session: every
 // scene's first frame finds its pictures decoded ahead (nothing decoded while
-// it draws), no frame stops to decode a screenful, and every text drawn is in
-// the game's text table (the shipped font holds nothing else).
+// it draws), no frame stops to decode a screenful or to make one drawable, and
+// every text drawn is in the game's text table (the shipped font holds nothing else).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -85,6 +85,7 @@ TEST_P(ReplayPictures, NoFrameStopsToDecodeAndEveryTextIsInTheTable)
     const std::vector<frame_note> notes = play_recorded(GetParam());
     ASSERT_GT(notes.size(), 100u);
     int scene_starts = 0, small_decodes = 0;
+    std::int64_t formed_while_drawing = 0, formed_ahead = 0;
     for (std::size_t i = 0; i < notes.size(); ++i) {
         // A frame is a scene's first when the state before it names that scene's frame 0.
         const bool first = i == 0 || notes[i - 1].scene_frame == 0;
@@ -92,15 +93,21 @@ TEST_P(ReplayPictures, NoFrameStopsToDecodeAndEveryTextIsInTheTable)
         const kit::picture_decoding& d = notes[i].decoding;
         scene_starts += first;
         small_decodes += d.while_drawing;
+        formed_while_drawing += d.formed_while_drawing;
+        formed_ahead += d.formed_ahead;
         if (first)
             EXPECT_EQ(d.while_drawing, 0) << "frame " << notes[i].frame << ", the first of the " << scene_names[scene]
                                           << ", decoded while drawing";
         EXPECT_LT(d.largest_while_drawing, screenful)
             << "frame " << notes[i].frame << " (" << scene_names[scene] << ") decoded a screenful while drawing";
+        EXPECT_LT(d.formed_while_drawing, screenful)
+            << "frame " << notes[i].frame << " (" << scene_names[scene] << ") made a screenful drawable while drawing";
     }
     EXPECT_GT(scene_starts, 1);
-    std::printf("%s: %zu frames, %d scene starts, %d small pictures decoded as they were drawn\n", GetParam(),
-                notes.size(), scene_starts, small_decodes);
+    std::printf("%s: %zu frames, %d scene starts, %d small pictures decoded as they were drawn; "
+                "%lld pixels made drawable ahead, %lld as they were drawn\n",
+                GetParam(), notes.size(), scene_starts, small_decodes, static_cast<long long>(formed_ahead),
+                static_cast<long long>(formed_while_drawing));
     for (const std::string& line : kit::log_lines())
         EXPECT_EQ(line.find("outside the game's text table"), std::string::npos) << line;
 }

@@ -148,9 +148,10 @@ std::uint32_t screen_pixel(int x, int y);
 bool save_screen_png(const std::string& path);
 
 // The pictures the game will draw soon, the soonest first (a cell stands for
-// its whole sheet). After each frame is shown the kit decodes a slice of them,
-// so that a scene's first frame finds its pictures decoded instead of stopping
-// to decode them all; `now` decodes them all at once (before the first frame).
+// its whole sheet). After each frame is shown the kit decodes a slice of them
+// and makes a slice drawable, so that a scene's first frame finds its pictures
+// ready instead of stopping to decode them all; `now` readies them all at once
+// (before the first frame).
 // A picture dropped from the list lets go of what was decoded for it.
 void prepare_pictures(const std::vector<int>& handles, bool now = false);
 
@@ -159,6 +160,8 @@ struct picture_decoding {
     int while_drawing = 0;                   // pictures decoded as they were drawn: not ready in time
     std::int64_t largest_while_drawing = 0;  // the largest of those, in pixels
     std::int64_t ahead = 0;                  // pixels decoded ahead
+    std::int64_t formed_while_drawing = 0;   // pixels made drawable as they were drawn
+    std::int64_t formed_ahead = 0;           // pixels made drawable ahead
 };
 picture_decoding picture_decoding_this_frame();
 

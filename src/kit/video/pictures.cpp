@@ -4,7 +4,8 @@
 // loaded but decoded only when first drawn, and its pixels are let go once a
 // form holds them, so start-up stays short and no picture is held twice.
 // The pictures the game says it will draw soon are decoded ahead, a slice
-// after each frame, so that no frame stops to decode a screenful. A file still
+// after each frame, and made drawable ahead, so that no frame stops to decode
+// a screenful or to make its form. A file still
 // on its way (a page downloading it) gets its handles at once and is read
 // when it arrives; until then it draws nothing and holds the frame back.
 #include "kit/video/pictures.h"
@@ -34,22 +35,37 @@ struct sheet {
     bool broken = false;            // the PNG would not decode: never drawn
     bool pending = false;           // its file has not arrived yet
     bool wanted = false;            // on the game's list of pictures drawn soon
-    SDL_Texture* forms[2][2] = {};  // [transparent][mirrored]
+    SDL_Texture* forms[2][2] = {};  // [transparent][mirrored]; an opaque picture's two upright forms are one
     std::uint64_t last_drawn = 0;   // the frame it was last drawn in
+    // The form made ahead is the upright transparent one, a band of rows a frame.
+    bool forming = false;       // its rows are still being made
+    int rows_formed = 0;        // while forming
+    bool formed_opaque = true;  // every pixel formed ahead so far is opaque
+    bool ahead_unused = false;  // made ahead and not drawn yet
 
     void release_forms()
     {
+        if (forms[0][0] == forms[1][0]) forms[0][0] = nullptr;
         for (auto& by_mirror : forms)
             for (SDL_Texture*& texture : by_mirror) {
                 if (texture) SDL_DestroyTexture(texture);
                 texture = nullptr;
             }
+        forming = ahead_unused = false;
+    }
+    void release_ahead_form()
+    {
+        if (forms[0][0] == forms[1][0]) forms[0][0] = nullptr;
+        SDL_DestroyTexture(forms[1][0]);
+        forms[1][0] = nullptr;
+        forming = ahead_unused = false;
     }
     bool has_form() const { return forms[0][0] || forms[0][1] || forms[1][0] || forms[1][1]; }
     bool decoded() const { return pixels && !decoding; }
-    // What was decoded ahead and not yet made into a form.
+    // What was decoded ahead and not yet made into a form; a form half made ahead goes with it.
     void drop_pixels()
     {
+        if (forming) release_ahead_form();
         decoding.reset();
         if (pixels && !png.empty()) SDL_FreeSurface(pixels);
         if (!png.empty()) pixels = nullptr;
@@ -316,33 +332,92 @@ Uint32 shaped_pixel(Uint32 argb, bool transparent, bool has_alpha)
     return (argb & 0xffffffu) == 0 ? 0u : (argb | 0xff000000u);
 }
 
+// Rows [first, first + count) of a form of the sheet's pixels, written from `into`
+// on; true when every pixel written is opaque.
+bool shape_rows(const sheet& source, int first, int count, bool transparent, bool mirrored, void* into, int pitch)
+{
+    const SDL_Surface* pixels = source.pixels;
+    Uint32 all_alpha = 0xff000000u;
+    for (int y = first; y < first + count; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into) + (y - first) * pitch);
+        for (int x = 0; x < pixels->w; ++x) {
+            out[x] = shaped_pixel(in[mirrored ? pixels->w - 1 - x : x], transparent, source.has_alpha);
+            all_alpha &= out[x];
+        }
+    }
+    return all_alpha == 0xff000000u;
+}
+
+SDL_Texture* new_form(const sheet& source)
+{
+    SDL_Texture* texture = SDL_CreateTexture(kit::detail::screen_renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, source.width, source.height);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 // The form is written straight into its texture: no third copy of a large picture, even for a moment.
 SDL_Texture* make_form(sheet& source, bool transparent, bool mirrored)
 {
-    SDL_Surface* pixels = pixels_of(source);
-    if (!pixels) return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(kit::detail::screen_renderer(), SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (!pixels_of(source)) return nullptr;
+    SDL_Texture* texture = new_form(source);
     void* into = nullptr;
     int pitch = 0;
     if (!texture || SDL_LockTexture(texture, nullptr, &into, &pitch) != 0) {
         if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }
-    for (int y = 0; y < pixels->h; ++y) {
-        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into) + y * pitch);
-        for (int x = 0; x < pixels->w; ++x) {
-            int from = mirrored ? pixels->w - 1 - x : x;
-            out[x] = shaped_pixel(in[from], transparent, source.has_alpha);
-        }
-    }
+    shape_rows(source, 0, source.height, transparent, mirrored, into, pitch);
     SDL_UnlockTexture(texture);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    decoding_this_frame.formed_while_drawing += std::int64_t(source.width) * source.height;
     // The form holds the picture now: the pixels serve the frame's other forms
     // of it, then they go, and a form wanted later decodes the file again.
     if (!source.png.empty()) formed_this_frame.push_back(&source);
     return texture;
+}
+
+// Makes up to `rows` more rows of the sheet's ahead form. Once whole, an
+// opaque picture's form serves it drawn opaque too: the pixels are the same.
+void form_rows(sheet& source, int rows)
+{
+    void* into = nullptr;
+    int pitch = 0;
+    const SDL_Rect band{0, source.rows_formed, source.width, rows};
+    if (SDL_LockTexture(source.forms[1][0], &band, &into, &pitch) != 0) {
+        source.release_ahead_form();
+        return;
+    }
+    const bool opaque = shape_rows(source, source.rows_formed, rows, true, false, into, pitch);
+    SDL_UnlockTexture(source.forms[1][0]);
+    source.formed_opaque = source.formed_opaque && opaque;
+    source.rows_formed += rows;
+    if (source.rows_formed < source.height) return;
+    source.forming = false;
+    if (source.formed_opaque) source.forms[0][0] = source.forms[1][0];
+}
+
+// Spends up to `budget` pixels making the forms of the wanted sheets decoded
+// ahead, in order. Between frames one new form at most: making one touches all
+// of its memory at once, which some systems make slow.
+void form_ahead(std::int64_t budget, bool between_frames)
+{
+    bool made_one = false;
+    for (int index : wanted_sheets) {
+        sheet& source = *sheets[std::size_t(index)];
+        if (budget <= 0) break;
+        if (source.png.empty() || !source.decoded() || (source.has_form() && !source.forming)) continue;
+        if (!source.forming) {
+            if ((made_one && between_frames) || !(source.forms[1][0] = new_form(source))) continue;
+            made_one = true;
+            source.forming = source.ahead_unused = source.formed_opaque = true;
+            source.rows_formed = 0;
+        }
+        const int rows = int(std::clamp<std::int64_t>(budget / source.width, 1, source.height - source.rows_formed));
+        form_rows(source, rows);
+        budget -= std::int64_t(rows) * source.width;
+        decoding_this_frame.formed_ahead += std::int64_t(rows) * source.width;
+    }
 }
 
 const picture* picture_of(int handle)
@@ -431,7 +506,12 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
         return false;
     }
     owner.last_drawn = frames_shown;
+    if (owner.forming) form_rows(owner, owner.height - owner.rows_formed);
     SDL_Texture*& form = owner.forms[transparent][mirrored];
+    if (owner.ahead_unused && form && form == owner.forms[1][0]) {
+        owner.ahead_unused = false;
+        formed_this_frame.push_back(&owner);  // its pixels serve this frame's other forms, then go
+    }
     if (!form) form = make_form(owner, transparent, mirrored);
     if (!form) return false;
     view.texture = form;
@@ -442,10 +522,15 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
 
 void decode_pictures_ahead()
 {
-    for (sheet* formed : formed_this_frame) formed->drop_pixels();
+    // A sheet drawn only in other forms than the one made ahead lets that one go.
+    for (sheet* formed : formed_this_frame) {
+        formed->drop_pixels();
+        if (formed->ahead_unused) formed->release_ahead_form();
+    }
     formed_this_frame.clear();
     decoding_this_frame = {};
     decode_ahead(pixels_ahead_per_frame);
+    form_ahead(pixels_ahead_per_frame, true);
 }
 
 void forget_unused_pictures()
@@ -502,12 +587,17 @@ void prepare_pictures(const std::vector<int>& handles, bool now)
             wanted.push_back(found->sheet_index);
     }
     for (int index : wanted_sheets) {
-        sheets[std::size_t(index)]->wanted = false;
-        if (std::find(wanted.begin(), wanted.end(), index) == wanted.end()) sheets[std::size_t(index)]->drop_pixels();
+        sheet& leaving = *sheets[std::size_t(index)];
+        leaving.wanted = false;
+        if (std::find(wanted.begin(), wanted.end(), index) != wanted.end()) continue;
+        leaving.drop_pixels();
+        if (leaving.ahead_unused) leaving.release_ahead_form();
     }
     for (int index : wanted) sheets[std::size_t(index)]->wanted = true;
     wanted_sheets = std::move(wanted);
-    if (now) decode_ahead(std::numeric_limits<std::int64_t>::max());
+    if (!now) return;
+    decode_ahead(std::numeric_limits<std::int64_t>::max());
+    form_ahead(std::numeric_limits<std::int64_t>::max(), false);
 }
 
 picture_decoding picture_decoding_this_frame() { return decoding_this_frame; }
