@@ -120,12 +120,12 @@ protected:
         ensure_headless_kit();
         ScreenFlip();  // counts from a fresh frame
     }
-    // Draws the picture and says whether the drawing had to decode it.
+    // Draws the picture (in the form made ahead) and says whether the drawing had to decode it.
     static bool decoded_while_drawing(int handle)
     {
         ScreenFlip();
         ClearDrawScreen();
-        DrawGraph(0, 0, handle, FALSE);
+        DrawGraph(0, 0, handle, TRUE);
         return kit::picture_decoding_this_frame().while_drawing > 0;
     }
 };
@@ -192,8 +192,8 @@ struct ahead_case {
 };
 
 // The form made ahead is the transparent one; an opaque picture's serves it
-// drawn opaque too. Any other form is made as it is drawn, from the pixels
-// decoded ahead.
+// drawn opaque too. Any other form is made as it is drawn, decoding the file
+// again, as for a picture never listed.
 const ahead_case ahead_cases[] = {
     {"opaque, drawn opaque", true, false, FALSE, true},
     {"opaque, drawn transparent", true, false, TRUE, true},
@@ -223,7 +223,7 @@ TEST_F(KitPicturesAhead, AListedPictureIsMadeDrawableAheadAndDrawsTheSame)
         for (int frame = 0; frame < 3; ++frame) ScreenFlip();
         ClearDrawScreen();
         DrawGraph(0, 0, listed, c.drawn_transparent);
-        EXPECT_EQ(kit::picture_decoding_this_frame().while_drawing, 0);
+        EXPECT_EQ(kit::picture_decoding_this_frame().while_drawing == 0, c.ready);
         EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing == 0, c.ready);
         const std::vector<std::uint32_t> drawn = screen_corner(w, h);
         ScreenFlip();
@@ -256,9 +256,10 @@ TEST_F(KitPicturesAhead, NowDecodesTheWholeListBeforeReturning)
     const int second = LoadGraph(busy_png("second.png", 640, 480, false).c_str());
     kit::prepare_pictures({first, second, -1, 0, 123456}, true);
     ClearDrawScreen();
-    DrawGraph(0, 0, first, FALSE);
+    DrawGraph(0, 0, first, TRUE);
     DrawGraph(0, 0, second, TRUE);
     EXPECT_EQ(kit::picture_decoding_this_frame().while_drawing, 0);
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing, 0);
     kit::prepare_pictures({});
 }
 

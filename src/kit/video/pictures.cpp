@@ -377,8 +377,9 @@ SDL_Texture* make_form(sheet& source, bool transparent, bool mirrored)
     return texture;
 }
 
-// Makes up to `rows` more rows of the sheet's ahead form. Once whole, an
-// opaque picture's form serves it drawn opaque too: the pixels are the same.
+// Makes up to `rows` more rows of the sheet's ahead form. Once whole it holds
+// the picture and the pixels go, as after any form; an opaque picture's form
+// serves it drawn opaque too: the pixels are the same.
 void form_rows(sheet& source, int rows)
 {
     void* into = nullptr;
@@ -395,6 +396,7 @@ void form_rows(sheet& source, int rows)
     if (source.rows_formed < source.height) return;
     source.forming = false;
     if (source.formed_opaque) source.forms[0][0] = source.forms[1][0];
+    source.drop_pixels();
 }
 
 // Spends up to `budget` pixels making the forms of the wanted sheets decoded
@@ -508,10 +510,7 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
     owner.last_drawn = frames_shown;
     if (owner.forming) form_rows(owner, owner.height - owner.rows_formed);
     SDL_Texture*& form = owner.forms[transparent][mirrored];
-    if (owner.ahead_unused && form && form == owner.forms[1][0]) {
-        owner.ahead_unused = false;
-        formed_this_frame.push_back(&owner);  // its pixels serve this frame's other forms, then go
-    }
+    if (form && form == owner.forms[1][0]) owner.ahead_unused = false;
     if (!form) form = make_form(owner, transparent, mirrored);
     if (!form) return false;
     view.texture = form;
@@ -522,11 +521,7 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
 
 void decode_pictures_ahead()
 {
-    // A sheet drawn only in other forms than the one made ahead lets that one go.
-    for (sheet* formed : formed_this_frame) {
-        formed->drop_pixels();
-        if (formed->ahead_unused) formed->release_ahead_form();
-    }
+    for (sheet* formed : formed_this_frame) formed->drop_pixels();
     formed_this_frame.clear();
     decoding_this_frame = {};
     decode_ahead(pixels_ahead_per_frame);
@@ -591,7 +586,7 @@ void prepare_pictures(const std::vector<int>& handles, bool now)
         leaving.wanted = false;
         if (std::find(wanted.begin(), wanted.end(), index) != wanted.end()) continue;
         leaving.drop_pixels();
-        if (leaving.ahead_unused) leaving.release_ahead_form();
+        if (leaving.ahead_unused) leaving.release_ahead_form();  // made for nothing: never drawn
     }
     for (int index : wanted) sheets[std::size_t(index)]->wanted = true;
     wanted_sheets = std::move(wanted);
