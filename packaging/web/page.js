@@ -26,6 +26,7 @@
     iterations: 0,          // the browser's animation frames the game ran in
     stepMs: [],             // time spent in each of them that stepped the game
     longestIntervalMs: 0,   // between two frames that stepped the game
+    heaviestStepMs: 0,      // the longest the game took to step, over the whole visit
     intervals: 0,           // how many such intervals were measured
     intervalsOver33Ms: 0,   // and how many of them were longer than two frames
   });
@@ -230,6 +231,7 @@
     if (Module._torlune_held && Module._torlune_held()) lastStep = 0; // paused or waiting: not a hitch
     if (gameFrames() === framesBefore) return;
     page.stepMs.push(now - iterationStart);
+    page.heaviestStepMs = Math.max(page.heaviestStepMs, now - iterationStart);
     if (page.stepMs.length > 3600) page.stepMs.splice(0, 1800);
     if (lastStep && page.state === 'playing') {
       const interval = iterationStart - lastStep;

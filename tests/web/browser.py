@@ -378,7 +378,8 @@ def check_figures(driver):
     steps = sorted(page(driver, "stepMs"))
     say(f"figures: first frame {page(driver, 'firstFrameMs')} ms after opening the page; CPU per game frame"
         f" median {steps[len(steps) // 2]:.2f} ms, 99th percentile {steps[len(steps) * 99 // 100]:.2f} ms"
-        f" over {len(steps)} frames; longest interval between frames {page(driver, 'longestIntervalMs'):.1f} ms,"
+        f" over {len(steps)} frames, the heaviest {page(driver, 'heaviestStepMs'):.1f} ms;"
+        f" longest interval between frames {page(driver, 'longestIntervalMs'):.1f} ms,"
         f" {page(driver, 'intervalsOver33Ms')} of {page(driver, 'intervals')} intervals over 33 ms")
 
 
