@@ -100,7 +100,7 @@ protected:
     {
         // Whatever is still on its way arrives now, so no other test meets it.
         kit::detail::set_file_pending_check(nullptr);
-        ProcessMessage();
+        while (kit::detail::pictures_pending() || kit::detail::sounds_pending()) ProcessMessage();
         kit::set_frame_hook(nullptr);
         kit::detail::clear_quit_request();
         kit::stop_all_sounds();
@@ -159,6 +159,28 @@ TEST_F(KitMediaArrival, FilesOnTheirWayGetTheHandlesTheyWouldHaveHad)
     EXPECT_LT(on_the_way.looks_left[cells], looks_on_the_way) << "the kit never asked whether the file was there";
     for (int handle : coming) EXPECT_GT(handle, 0);
     EXPECT_EQ(relative(coming), relative(there));
+}
+
+// Files that arrive together are read over several frames when a frame's time
+// for them runs out, at least one a frame, and all at once when it does not.
+TEST_F(KitMediaArrival, FilesArrivingTogetherAreReadAsTheFramesTimeAllows)
+{
+    const std::string pictures[3] = {halves_png("together_1.png"), halves_png("together_2.png"),
+                                     halves_png("together_3.png")};
+    const std::string sounds[2] = {tone_wav("together_1.wav"), tone_wav("together_2.wav")};
+    for (const std::string& path : pictures) send(path), LoadGraph(path.c_str());
+    for (const std::string& path : sounds) send(path), LoadSoundMem(path.c_str());
+    on_the_way.looks_left.clear();  // every file is there now
+    const auto no_time = [] { return false; };
+    for (int read = 1; read <= 3; ++read) {
+        ASSERT_TRUE(kit::detail::pictures_pending()) << "after reading " << read - 1 << " pictures";
+        kit::detail::load_arrived_pictures(no_time);
+    }
+    EXPECT_FALSE(kit::detail::pictures_pending());
+    kit::detail::load_arrived_sounds(no_time);
+    EXPECT_TRUE(kit::detail::sounds_pending()) << "a frame out of time read both sounds";
+    kit::detail::load_arrived_sounds([] { return true; });
+    EXPECT_FALSE(kit::detail::sounds_pending());
 }
 
 TEST_F(KitMediaArrival, APictureOnItsWayHoldsTheGameUntilItArrivesThenDrawsAsIfItWasThere)

@@ -27,8 +27,11 @@
     stepMs: [],             // time spent in each of them that stepped the game
     longestIntervalMs: 0,   // between two frames that stepped the game
     heaviestStepMs: 0,      // the longest the game took to step, over the whole visit
+    heaviestStepFrame: 0,   // and the game frame it ended on
     intervals: 0,           // how many such intervals were measured
     intervalsOver33Ms: 0,   // and how many of them were longer than two frames
+    longIntervalFrames: [], // the game frames the first 20 of those ended on
+    restArrivedFrame: 0,    // the game frame when the last media file arrived
   });
 
   function fail(text) {
@@ -231,12 +234,15 @@
     if (Module._torlune_held && Module._torlune_held()) lastStep = 0; // paused or waiting: not a hitch
     if (gameFrames() === framesBefore) return;
     page.stepMs.push(now - iterationStart);
-    page.heaviestStepMs = Math.max(page.heaviestStepMs, now - iterationStart);
+    if (now - iterationStart > page.heaviestStepMs) {
+      page.heaviestStepMs = now - iterationStart;
+      page.heaviestStepFrame = gameFrames();
+    }
     if (page.stepMs.length > 3600) page.stepMs.splice(0, 1800);
     if (lastStep && page.state === 'playing') {
       const interval = iterationStart - lastStep;
       page.longestIntervalMs = Math.max(page.longestIntervalMs, interval);
-      if (interval > 2 * 1000 / 60) page.intervalsOver33Ms++;
+      if (interval > 2 * 1000 / 60 && page.intervalsOver33Ms++ < 20) page.longIntervalFrames.push(gameFrames());
       page.intervals++;
     }
     lastStep = iterationStart;
@@ -256,6 +262,7 @@
     }
     fetchRest(restPack).then(() => {
       page.restArrived = true;
+      page.restArrivedFrame = gameFrames();
       setTimeout(() => {
         page.bytesInAll = bytesOverTheWire(performance.now());
         console.log('torlune: every file arrived, ' + page.bytesInAll + ' bytes downloaded in all');

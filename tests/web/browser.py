@@ -378,9 +378,12 @@ def check_figures(driver):
     steps = sorted(page(driver, "stepMs"))
     say(f"figures: first frame {page(driver, 'firstFrameMs')} ms after opening the page; CPU per game frame"
         f" median {steps[len(steps) // 2]:.2f} ms, 99th percentile {steps[len(steps) * 99 // 100]:.2f} ms"
-        f" over {len(steps)} frames, the heaviest {page(driver, 'heaviestStepMs'):.1f} ms;"
+        f" over {len(steps)} frames, the heaviest {page(driver, 'heaviestStepMs'):.1f} ms"
+        f" (ending on game frame {page(driver, 'heaviestStepFrame')});"
         f" longest interval between frames {page(driver, 'longestIntervalMs'):.1f} ms,"
-        f" {page(driver, 'intervalsOver33Ms')} of {page(driver, 'intervals')} intervals over 33 ms")
+        f" {page(driver, 'intervalsOver33Ms')} of {page(driver, 'intervals')} intervals over 33 ms"
+        f" (ending on game frames {page(driver, 'longIntervalFrames')}; the last file arrived at frame"
+        f" {page(driver, 'restArrivedFrame')})")
 
 
 def check_waiting_scene(site, work, linux):

@@ -3,9 +3,16 @@
 // the game is not stepped until the files are there, and then plays on.
 #include "kit/core/media_waiting.h"
 
+#include <SDL.h>
+
 #include "kit/platform/media_arrival.h"
 
 namespace {
+
+// Files that arrive together (all of them, when the player waits on the
+// page's cover) are read a few milliseconds' worth a frame, so that no frame
+// stops to read them all; a frame that needs one still waits for it.
+constexpr double reading_ms_per_frame = 4.0;
 
 std::function<bool(const std::string&)> pending_check;  // a test's, else the platform's
 bool waiting = false;  // a frame was held back and the files it used are not all there
@@ -22,8 +29,11 @@ void set_file_pending_check(std::function<bool(const std::string&)> check) { pen
 
 bool wait_for_media()
 {
-    if (pictures_pending()) load_arrived_pictures();
-    if (sounds_pending()) load_arrived_sounds();
+    const Uint64 until = SDL_GetPerformanceCounter() +
+                         Uint64(reading_ms_per_frame / 1000.0 * double(SDL_GetPerformanceFrequency()));
+    const auto time_left = [until] { return SDL_GetPerformanceCounter() < until; };
+    if (pictures_pending()) load_arrived_pictures(time_left);
+    if (sounds_pending() && time_left()) load_arrived_sounds(time_left);
     if (!waiting || frame_waits()) return waiting;
     waiting = false;
     forget_pictures_waited_for();

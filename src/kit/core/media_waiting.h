@@ -14,13 +14,14 @@ namespace kit::detail {
 bool media_pending(const std::string& path);
 void set_file_pending_check(std::function<bool(const std::string&)> check);
 
-// The pictures' side (pictures.cpp) and the sounds' (sounds.cpp).
-bool pictures_pending();          // some picture's file has not arrived
-void load_arrived_pictures();     // as LoadGraph would have, logging broken files
+// The pictures' side (pictures.cpp) and the sounds' (sounds.cpp). Each reads
+// the files that arrived, at least one and more while `time_left()` says so.
+bool pictures_pending();  // some picture's file has not arrived
+void load_arrived_pictures(const std::function<bool()>& time_left);  // as LoadGraph would have, logging broken files
 bool frame_waits_for_pictures();  // a picture drawn since the last shown frame is still pending
 void forget_pictures_waited_for();
 bool sounds_pending();
-void load_arrived_sounds();
+void load_arrived_sounds(const std::function<bool()>& time_left);
 bool frame_waits_for_sounds();  // a play since the last shown frame waits for its file
 void play_held_sounds();        // those plays, in order, once their files are there
 

@@ -93,11 +93,13 @@ void clear_sound_events() { events.clear(); }
 
 bool sounds_pending() { return !awaited.empty(); }
 
-void load_arrived_sounds()
+void load_arrived_sounds(const std::function<bool()>& time_left)
 {
-    std::erase_if(awaited, [](int sound) {
+    bool first = true;
+    std::erase_if(awaited, [&](int sound) {
         const std::string path = local_path(names[std::size_t(sound)].c_str());
-        if (media_pending(path)) return false;
+        if ((!first && !time_left()) || media_pending(path)) return false;
+        first = false;
         load_arrived(sound, path);
         return true;
     });

@@ -551,11 +551,13 @@ void release_pictures()
 
 bool pictures_pending() { return !awaited.empty(); }
 
-void load_arrived_pictures()
+void load_arrived_pictures(const std::function<bool()>& time_left)
 {
     // Handled in the order they were loaded, as they would have been at start-up.
-    std::erase_if(awaited, [](const awaited_sheet& waiting) {
-        if (media_pending(sheets[std::size_t(waiting.sheet_index)]->path)) return false;
+    bool first = true;
+    std::erase_if(awaited, [&](const awaited_sheet& waiting) {
+        if ((!first && !time_left()) || media_pending(sheets[std::size_t(waiting.sheet_index)]->path)) return false;
+        first = false;
         take_arrived(waiting);
         return true;
     });
