@@ -234,7 +234,7 @@
     if (Module._torlune_held && Module._torlune_held()) lastStep = 0; // paused or waiting: not a hitch
     if (gameFrames() === framesBefore) return;
     page.stepMs.push(now - iterationStart);
-    if (now - iterationStart > page.heaviestStepMs) {
+    if (framesBefore > 0 && now - iterationStart > page.heaviestStepMs) { // the first frame is start-up
       page.heaviestStepMs = now - iterationStart;
       page.heaviestStepFrame = gameFrames();
     }
