@@ -100,6 +100,7 @@ protected:
     {
         // Whatever is still on its way arrives now, so no other test meets it.
         kit::detail::set_file_pending_check(nullptr);
+        kit::detail::show_finished_frames(true);
         while (kit::detail::pictures_pending() || kit::detail::sounds_pending()) ProcessMessage();
         kit::set_frame_hook(nullptr);
         kit::detail::clear_quit_request();
@@ -181,6 +182,49 @@ TEST_F(KitMediaArrival, FilesArrivingTogetherAreReadAsTheFramesTimeAllows)
     EXPECT_TRUE(kit::detail::sounds_pending()) << "a frame out of time read both sounds";
     kit::detail::load_arrived_sounds([] { return true; });
     EXPECT_FALSE(kit::detail::sounds_pending());
+}
+
+// A step the window will not show (a browser making up steps) reads one file;
+// the step it shows has the frame's time for the rest.
+TEST_F(KitMediaArrival, AStepTheWindowNeverShowsReadsOneArrivedFile)
+{
+    for (const char* name : {"made_up_1.png", "made_up_2.png", "made_up_3.png"}) {
+        const std::string path = halves_png(name);
+        send(path);
+        LoadGraph(path.c_str());
+    }
+    on_the_way.looks_left.clear();  // every file is there now
+    kit::detail::show_finished_frames(false);
+    for (int step = 1; step <= 2; ++step) {
+        ProcessMessage();
+        EXPECT_TRUE(kit::detail::pictures_pending()) << "after made-up step " << step;
+    }
+    kit::detail::show_finished_frames(true);
+    ProcessMessage();
+    EXPECT_FALSE(kit::detail::pictures_pending());
+}
+
+// Under a page's cover the game stands still, and what its first frames would
+// do goes on: the files that arrived are read and the listed pictures made
+// ready, so that the first frames after it draw them without decoding.
+TEST_F(KitMediaArrival, WhileTheGameWaitsToBeginArrivedFilesAreReadAndListedPicturesMadeReady)
+{
+    const std::string path = halves_png("under_cover.png"), sound = tone_wav("under_cover.wav");
+    send(path);
+    send(sound);
+    const int picture = LoadGraph(path.c_str());
+    LoadSoundMem(sound.c_str());
+    kit::prepare_pictures({picture});
+    on_the_way.looks_left.clear();  // they arrive while the cover shows
+    for (int animation_frame = 0; animation_frame < 2; ++animation_frame) kit::detail::work_ahead_while_held();
+    EXPECT_FALSE(kit::detail::pictures_pending());
+    EXPECT_FALSE(kit::detail::sounds_pending());
+    ClearDrawScreen();
+    DrawGraph(0, 0, picture, TRUE);
+    EXPECT_EQ(kit::picture_decoding_this_frame().while_drawing, 0);
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing, 0);
+    EXPECT_EQ(kit::screen_pixel(20, 4), blue);
+    kit::prepare_pictures({});
 }
 
 TEST_F(KitMediaArrival, APictureOnItsWayHoldsTheGameUntilItArrivesThenDrawsAsIfItWasThere)

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 #include "kit/video/png_rows.h"
 #include "test_support.h"
 
@@ -120,6 +121,7 @@ protected:
         ensure_headless_kit();
         ScreenFlip();  // counts from a fresh frame
     }
+    void TearDown() override { kit::detail::show_finished_frames(true); }
     // Draws the picture (in the form made ahead) and says whether the drawing had to decode it.
     static bool decoded_while_drawing(int handle)
     {
@@ -247,6 +249,25 @@ TEST_F(KitPicturesAhead, OneNewFormIsMadeAheadAFrame)
     DrawGraph(0, 0, first, TRUE);
     DrawGraph(0, 0, second, TRUE);
     EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing, 0);
+    kit::prepare_pictures({});
+}
+
+// A browser that makes up several steps at one animation frame shows only the
+// last of them, and that one does the frame's work ahead: the others add none.
+TEST_F(KitPicturesAhead, FramesTheWindowNeverShowsLeaveTheWorkAheadToTheShownOne)
+{
+    const int listed = LoadGraph(busy_png("made_up_steps.png", 64, 64, true).c_str());
+    kit::prepare_pictures({listed});
+    kit::detail::show_finished_frames(false);
+    for (int step = 0; step < 3; ++step) {
+        ScreenFlip();
+        EXPECT_EQ(kit::picture_decoding_this_frame().ahead, 0) << "made-up step " << step;
+        EXPECT_EQ(kit::picture_decoding_this_frame().formed_ahead, 0) << "made-up step " << step;
+    }
+    kit::detail::show_finished_frames(true);
+    ScreenFlip();
+    EXPECT_EQ(kit::picture_decoding_this_frame().ahead, 64 * 64);
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_ahead, 64 * 64);
     kit::prepare_pictures({});
 }
 

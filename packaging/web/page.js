@@ -24,6 +24,7 @@
     bytesInAll: 0,          // once the last media file arrived
     restArrived: false,
     iterations: 0,          // the browser's animation frames the game ran in
+    framesWithoutStep: 0,   // those of them in which the playing game took no step
     stepMs: [],             // time spent in each of them that stepped the game
     longestIntervalMs: 0,   // between two frames that stepped the game
     heaviestStepMs: 0,      // the longest the game took to step, over the whole visit
@@ -32,6 +33,7 @@
     intervalsOver33Ms: 0,   // and how many of them were longer than two frames
     longIntervalFrames: [], // the game frames the first 20 of those ended on
     restArrivedFrame: 0,    // the game frame when the last media file arrived
+    readByTest: false,      // a test read the canvas since the last animation frame, holding the page
   });
 
   function fail(text) {
@@ -117,6 +119,16 @@
     page.state = 'cover';
     cover.classList.remove('loading');
     words.textContent = 'Click or press a key to play';
+    workUnderCover();
+  }
+
+  // The game stands still under the cover, but what its first frames would do
+  // (read the files that arrived, make the first pictures ready) goes on, a
+  // frame's worth at each animation frame, so that they need not.
+  function workUnderCover() {
+    if (page.state !== 'cover') return;
+    if (Module._torlune_work_ahead) Module._torlune_work_ahead();
+    requestFrame(workUnderCover);
   }
 
   function play() {
@@ -231,8 +243,13 @@
   function afterIteration() {
     const now = performance.now();
     page.iterations++;
-    if (Module._torlune_held && Module._torlune_held()) lastStep = 0; // paused or waiting: not a hitch
-    if (gameFrames() === framesBefore) return;
+    const held = Module._torlune_held && Module._torlune_held();
+    if (held || page.readByTest) lastStep = 0; // paused, waiting or read by a test: not the game's hitch
+    page.readByTest = false;
+    if (gameFrames() === framesBefore) {
+      if (!held && page.state === 'playing') page.framesWithoutStep++;
+      return;
+    }
     page.stepMs.push(now - iterationStart);
     if (framesBefore > 0 && now - iterationStart > page.heaviestStepMs) { // the first frame is start-up
       page.heaviestStepMs = now - iterationStart;
@@ -248,6 +265,14 @@
     lastStep = iterationStart;
     if (!page.firstFrameMs) firstFrame(now);
   }
+  // The game keeps time by the display's frames: the time an animation frame
+  // is given is the screen's, where the moment its callback runs wobbles with
+  // whatever else the page did first, enough to step twice, then not at all.
+  const requestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => requestFrame((time) => {
+    Module.torluneFrameTime = time;
+    callback(time);
+  });
   // The loop is held (not stepped) under the cover, and the interval measure restarts.
   const holdLoop = () => { Module.pauseMainLoop(); lastStep = 0; };
 

@@ -96,6 +96,11 @@ void forget_window_surface();
 // One step of the game's loop: messages, `frame`, the flip; false (with the
 // ProcessMessage value) once the game is to stop. kit::run_frames calls it.
 bool step_frame(const std::function<void()>& frame, int& message);
+// Whether the next finished frames reach the window. A browser's loop that
+// makes up several steps at one animation frame shows only the last of them:
+// the page could not show the others, and drawing each costs the frame's time.
+void show_finished_frames(bool shown);
+bool finished_frames_shown();
 
 // Holding the game still (the player's pause, a window in the background):
 // hold_game waits it out on the desktop and returns false; in a browser it

@@ -172,7 +172,9 @@ def frames(driver):
     return driver.execute_script("return Module._torlune_frame_count ? Module._torlune_frame_count() : -1")
 
 
+# The read holds the page still for a while; the page leaves that interval out of its measures.
 CANVAS_JS = """
+window.torlunePage.readByTest = true;
 const source = document.getElementById('canvas');
 const copy = document.createElement('canvas');
 copy.width = source.width; copy.height = source.height;
@@ -383,7 +385,8 @@ def check_figures(driver):
         f" longest interval between frames {page(driver, 'longestIntervalMs'):.1f} ms,"
         f" {page(driver, 'intervalsOver33Ms')} of {page(driver, 'intervals')} intervals over 33 ms"
         f" (ending on game frames {page(driver, 'longIntervalFrames')}; the last file arrived at frame"
-        f" {page(driver, 'restArrivedFrame')})")
+        f" {page(driver, 'restArrivedFrame')}); {page(driver, 'framesWithoutStep')} of"
+        f" {page(driver, 'iterations')} animation frames without a step")
 
 
 def check_waiting_scene(site, work, linux):

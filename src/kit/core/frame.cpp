@@ -32,13 +32,14 @@ void dispatch(const SDL_Event& event)
 }
 
 bool held = false;  // the game stands still this frame (a browser's pause or hidden page, files on their way)
+bool reaches_window = true;  // finished frames go to the window (a browser's made-up steps do not)
 
 // The finished frame goes to the frame hook and the window; its sounds are then heard.
 void show_frame()
 {
     using namespace kit::detail;
     if (frame_hook) frame_hook();
-    if (!settings().headless) present_window(screen_surface());
+    if (!settings().headless && reaches_window) present_window(screen_surface());
     if (measures().frame_shown) measures().frame_shown();
     clear_sound_events();
 }
@@ -48,6 +49,10 @@ void show_frame()
 namespace kit::detail {
 
 bool game_held() { return held; }
+
+void show_finished_frames(bool shown) { reaches_window = shown; }
+
+bool finished_frames_shown() { return reaches_window; }
 
 // A minimised or background game stands still, music included, until it is back.
 void leave_for_background()
@@ -108,7 +113,7 @@ int ScreenFlip()
     if (!hold_frame_for_media()) show_frame();
     forget_unused_text();
     forget_unused_pictures();
-    decode_pictures_ahead();
+    decode_pictures_ahead(reaches_window);
     return 0;
 }
 

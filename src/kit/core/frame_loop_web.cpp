@@ -4,6 +4,7 @@
 // loop runs the steps at once, as on the desktop.
 #include <emscripten.h>
 
+#include "kit/core/media_waiting.h"
 #include "kit/core/pause.h"
 #include "kit/core/step_clock.h"
 #include "kit/kit_internal.h"
@@ -14,10 +15,18 @@ std::function<void()> game_frame;
 kit::step_clock clock;
 int frames_run = 0;  // the game's own frames, for the page's measures
 
+// The time the page gave the animation frame (the display's), else the clock's now.
+double animation_frame_time()
+{
+    return EM_ASM_DOUBLE({ return typeof Module.torluneFrameTime === 'number' ? Module.torluneFrameTime : -1; });
+}
+
 void on_animation_frame()
 {
     int message = 0;
-    for (int steps = clock.steps_due(emscripten_get_now()); steps > 0; --steps) {
+    const double given = animation_frame_time();
+    for (int steps = clock.steps_due(given >= 0 ? given : emscripten_get_now()); steps > 0; --steps) {
+        kit::detail::show_finished_frames(steps == 1);
         if (kit::detail::step_frame(game_frame, message)) continue;
         // Asked to stop (the pause's quit): the page keeps its last picture.
         emscripten_cancel_main_loop();
@@ -29,12 +38,14 @@ void on_animation_frame()
 }  // namespace
 
 // What the page calls: its measures count the game's frames and leave out
-// the time the game was held (paused, or waiting for its files), and a page
-// hidden or left pauses the game as Esc does.
+// the time the game was held (paused, or waiting for its files), a page
+// hidden or left pauses the game as Esc does, and under its cover the page
+// has the files that arrived read and the first pictures made ready.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE int torlune_frame_count() { return frames_run; }
 EMSCRIPTEN_KEEPALIVE int torlune_held() { return kit::detail::game_held() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void torlune_pause() { kit::detail::want_pause(); }
+EMSCRIPTEN_KEEPALIVE void torlune_work_ahead() { kit::detail::work_ahead_while_held(); }
 }
 
 namespace kit {

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include "kit/kit_internal.h"
 #include "kit/platform/media_arrival.h"
+#include "kit/video/pictures.h"
 
 namespace {
 
@@ -19,6 +21,16 @@ bool waiting = false;  // a frame was held back and the files it used are not al
 
 bool frame_waits() { return kit::detail::frame_waits_for_pictures() || kit::detail::frame_waits_for_sounds(); }
 
+// Reads the files that arrived, at least one and more for `budget_ms`.
+void read_arrived_files(double budget_ms)
+{
+    using namespace kit::detail;
+    const Uint64 until = SDL_GetPerformanceCounter() + Uint64(budget_ms / 1000.0 * double(SDL_GetPerformanceFrequency()));
+    const auto time_left = [until] { return SDL_GetPerformanceCounter() < until; };
+    if (pictures_pending()) load_arrived_pictures(time_left);
+    if (sounds_pending() && time_left()) load_arrived_sounds(time_left);
+}
+
 }  // namespace
 
 namespace kit::detail {
@@ -29,17 +41,20 @@ void set_file_pending_check(std::function<bool(const std::string&)> check) { pen
 
 bool wait_for_media()
 {
-    const Uint64 until = SDL_GetPerformanceCounter() +
-                         Uint64(reading_ms_per_frame / 1000.0 * double(SDL_GetPerformanceFrequency()));
-    const auto time_left = [until] { return SDL_GetPerformanceCounter() < until; };
-    if (pictures_pending()) load_arrived_pictures(time_left);
-    if (sounds_pending() && time_left()) load_arrived_sounds(time_left);
+    // A step the window will not show reads one file: the shown step has the frame's time.
+    read_arrived_files(finished_frames_shown() ? reading_ms_per_frame : 0);
     if (!waiting || frame_waits()) return waiting;
     waiting = false;
     forget_pictures_waited_for();
     play_held_sounds();
     show_waiting(false);
     return false;
+}
+
+void work_ahead_while_held()
+{
+    read_arrived_files(reading_ms_per_frame);
+    decode_pictures_ahead();
 }
 
 bool hold_frame_for_media()

@@ -27,6 +27,10 @@ void play_held_sounds();        // those plays, in order, once their files are t
 
 // ProcessMessage: loads what arrived; true while a held frame still waits.
 bool wait_for_media();
+// While the game stands still before it begins (a page's cover), a frame's
+// worth of what its first frames would do: the files that arrived are read
+// and the pictures it listed made ready.
+void work_ahead_while_held();
 // ScreenFlip: true when the frame used a file still on its way: it is not
 // shown, and the game waits until those files are there.
 bool hold_frame_for_media();

@@ -519,11 +519,12 @@ bool find_picture(int handle, bool transparent, bool mirrored, picture_view& vie
     return true;
 }
 
-void decode_pictures_ahead()
+void decode_pictures_ahead(bool frame_shown)
 {
     for (sheet* formed : formed_this_frame) formed->drop_pixels();
     formed_this_frame.clear();
     decoding_this_frame = {};
+    if (!frame_shown) return;
     decode_ahead(pixels_ahead_per_frame);
     form_ahead(pixels_ahead_per_frame, true);
 }

@@ -16,8 +16,9 @@ struct picture_view {
 bool find_picture(int handle, bool transparent, bool mirrored, picture_view& view);
 
 // Once per frame, after it is shown: a slice of the pictures the game will
-// draw soon is decoded (kit::prepare_pictures).
-void decode_pictures_ahead();
+// draw soon is decoded (kit::prepare_pictures). A frame the window never
+// shows (a browser making up steps) leaves the slice to the one it shows.
+void decode_pictures_ahead(bool frame_shown = true);
 
 // Once per frame: the drawable forms of large pictures not drawn for a while
 // are let go; such a picture is decoded again from its file when next drawn.
