@@ -25,7 +25,8 @@ bool frame_waits() { return kit::detail::frame_waits_for_pictures() || kit::deta
 void read_arrived_files(double budget_ms)
 {
     using namespace kit::detail;
-    const Uint64 until = SDL_GetPerformanceCounter() + Uint64(budget_ms / 1000.0 * double(SDL_GetPerformanceFrequency()));
+    const Uint64 until =
+        SDL_GetPerformanceCounter() + Uint64(budget_ms / 1000.0 * double(SDL_GetPerformanceFrequency()));
     const auto time_left = [until] { return SDL_GetPerformanceCounter() < until; };
     if (pictures_pending()) load_arrived_pictures(time_left);
     if (sounds_pending() && time_left()) load_arrived_sounds(time_left);
