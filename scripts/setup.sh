@@ -16,7 +16,8 @@ set -euo pipefail
 
 # "debian-package kind name": the package that provides the need, and how to
 # find it: a pkg-config module, a command, a header the compiler sees, a font
-# for a language, or a file.
+# for a language, a file, or ImageMagick's own command (some machines put a
+# stand-in by the same name on the PATH that converts nothing the tests need).
 play_needs=(
   "build-essential command c++"
   "build-essential command make"
@@ -44,7 +45,7 @@ test_needs=(
   "xdotool command xdotool"
   "x11-apps command xwd"
   "x11-utils command xwininfo"
-  "imagemagick command convert"
+  "imagemagick imagemagick convert"
   "clang command clang"
   "libclang-rt-dev fuzzer-runtime libclang_rt.fuzzer-x86_64.a"
   "desktop-file-utils command desktop-file-validate"
@@ -67,7 +68,7 @@ windows_needs=(
   "xvfb command Xvfb"
   "xdotool command xdotool"
   "x11-apps command xwd"
-  "imagemagick command convert"
+  "imagemagick imagemagick convert"
   "openbox command openbox"
   "fonts-ipafont-gothic file /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
   "icoutils command wrestool"
@@ -123,6 +124,7 @@ found() {
     font) command -v fc-list > /dev/null 2>&1 && [[ -n $(fc-list ":lang=$name" family 2> /dev/null) ]] ;;
     fuzzer-runtime) command -v clang > /dev/null 2>&1 && [[ -f $(clang --print-runtime-dir 2> /dev/null)/$name ]] ;;
     file) [[ -e $name ]] ;;
+    imagemagick) [[ $("$name" -version 2> /dev/null) == "Version: ImageMagick"* ]] ;;
     *) return 1 ;;
   esac
 }

@@ -2,8 +2,9 @@
 # scripts/setup.sh asks before it installs: with everything found it never
 # calls apt-get; with a library missing it installs just that package; on a
 # system without apt it names what is missing and still succeeds, so make goes
-# on to CMake. apt-get, sudo and dpkg-query are stand-ins that write down how
-# they were called.
+# on to CMake; a convert that is not ImageMagick's has it installed for the
+# tests. apt-get, sudo and dpkg-query are stand-ins that write down how they
+# were called.
 # Usage: check_setup.sh SOURCE_DIR WORK_DIR
 set -uo pipefail
 source_dir=$1
@@ -45,6 +46,21 @@ grep -q "^apt-get install .* cmake" "$calls" && fail "cmake was installed althou
 PKG_CONFIG_LIBDIR=$work/empty PATH=$work/no-apt setup || fail "without apt the setup failed: $(cat "$work/out.txt")"
 grep -q "sdl2 (libsdl2-dev)" "$work/out.txt" || fail "without apt the missing SDL was not named: $(cat "$work/out.txt")"
 [[ -s $calls ]] && fail "without apt something was still called: $(cat "$calls")"
+
+# 4. The tests' set: a convert that is not ImageMagick's does not count; ImageMagick's does.
+mkdir -p "$work/not-imagemagick" "$work/imagemagick"
+printf '#!/bin/sh\necho "convert: ImageMagick is not installed here"\n' > "$work/not-imagemagick/convert"
+printf '#!/bin/sh\necho "Version: ImageMagick 6.9.11-60 Q16 x86_64"\n' > "$work/imagemagick/convert"
+chmod +x "$work/not-imagemagick/convert" "$work/imagemagick/convert"
+for kind in not-imagemagick imagemagick; do
+    : > "$calls"
+    PATH=$work/$kind:$work/fake:$PATH bash "$source_dir/scripts/setup.sh" test > "$work/out.txt" 2>&1 ||
+        fail "the tests' set with $kind's convert failed: $(cat "$work/out.txt")"
+    installed=no
+    grep -q "^apt-get install .* imagemagick" "$calls" && installed=yes
+    [[ $kind == not-imagemagick && $installed == no ]] && fail "a stand-in convert kept ImageMagick out: $(cat "$calls")"
+    [[ $kind == imagemagick && $installed == yes ]] && fail "ImageMagick was installed although found: $(cat "$calls")"
+done
 
 ((failures == 0)) && echo "setup: installs nothing when all is found, only what is missing with apt, and names it without"
 exit $((failures > 0))
