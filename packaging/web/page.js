@@ -48,9 +48,12 @@
     if (Module.pauseMainLoop) Module.pauseMainLoop();
   }
 
-  function hasWebGL() {
+  // The game hands the canvas finished pictures: a 2D canvas is all it draws with.
+  // It keeps its picture between frames, so the page can read it and a scene
+  // that waits for its media keeps showing its last picture.
+  function canDraw() {
     try {
-      return !!document.createElement('canvas').getContext('webgl');
+      return !!document.createElement('canvas').getContext('2d');
     } catch (e) {
       return false;
     }
@@ -310,14 +313,6 @@
     onAbort: (what) => fail('The game stopped because of an error (' + what + '). Reloading the page starts it again.'),
   });
 
-  // The picture stays on the canvas between frames: the page can read it and
-  // a scene that waits for its media keeps showing its last picture.
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
-    if (this === canvas && /webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
-    return getContext.call(this, type, attributes);
-  };
-
   async function start() {
     if (typeof WebAssembly !== 'object')
       return fail('This browser cannot run WebAssembly, which the game is made of. ' +
@@ -325,9 +320,9 @@
     if (typeof DecompressionStream !== 'function')
       return fail('This browser is too old to unpack the game\'s files. ' +
                   'A recent Firefox, Chrome, Edge or Safari can.');
-    if (!hasWebGL())
-      return fail('This browser has WebGL turned off or missing, and the game draws with it. ' +
-                  'Turn on WebGL (or hardware acceleration) in the browser\'s settings, or try another browser.');
+    if (!canDraw())
+      return fail('This browser cannot draw on the page\'s canvas, where the game shows its picture. ' +
+                  'A recent Firefox, Chrome, Edge or Safari can.');
     let list;
     try {
       list = await (await fetchOk('media.json')).json();

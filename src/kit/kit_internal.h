@@ -87,7 +87,8 @@ void toggle_fullscreen();
 // way (for tests and odd drivers); otherwise the kit chooses once at start.
 enum class present_wish { best, surface, renderer };
 present_wish wished_present_path();
-bool machine_may_have_gpu();  // false when the platform can tell no GPU is reachable
+// Why this platform shows frames without SDL's renderer, or "" where the renderer may pay off.
+std::string why_no_renderer();
 // Copies the back screen into the window's own surface, scaled and centred;
 // `whole_window` also repaints the bars. False when the window has no surface.
 bool show_on_window_surface(SDL_Window* window, SDL_Surface* screen, bool whole_window);

@@ -13,8 +13,9 @@ animation frames and with animation frames forced to 120 a second; a hidden
 tab pauses the game and it does not race when it comes back; the download
 figures (at most 3 MB before the first frame, 9 MB in all); a scene whose
 media have not arrived waits under the loading bar and goes on once they
-have; and a missing media file, a browser without WebAssembly and one without
-WebGL each get a message in words.
+have; with WebGL turned off the game still plays, as it draws on a 2D
+canvas; and a missing media file, a browser without WebAssembly and one whose
+canvas cannot draw each get a message in words.
 
 Usage: browser.py SITE_FOLDER LINUX_GAME_FOLDER WORK_FOLDER
 """
@@ -239,6 +240,9 @@ def check_title_and_start(driver, linux, work):
     check(shown == title, f"the title on the canvas (frame {frame}) equals the Linux runner's pixel for pixel"
           f" ({differing_pixels(shown, title)} of {WIDTH * HEIGHT} pixels differ)")
     screenshot(driver, work, "cover")
+    # A canvas that holds a WebGL context gives no 2D one.
+    check(driver.execute_script("return document.getElementById('canvas').getContext('2d') !== null"),
+          "the game draws on the canvas in 2D, not through WebGL")
     # The key that lifts the cover is Z, which on the title would start the story.
     press(driver, "z")
     check(wait_for(lambda: page(driver, "state") == "playing", 5), "a key lifts the cover and starts the game")
@@ -412,6 +416,20 @@ def check_waiting_scene(site, work, linux):
         server.stop()
 
 
+def check_without_webgl(site, work, linux):
+    server = Server(site)
+    driver = browser(work, "--disable-3d-apis")
+    try:
+        covered = open_to_cover(driver, server.url, work)
+        frame, shown = canvas(driver) if covered else (0, b"")
+        title = linux.shot(frame, [], f"title-{frame}")
+        check(shown == title, f"with WebGL turned off the title shows (frame {frame} equals the Linux runner's,"
+              f" {differing_pixels(shown, title) if shown else WIDTH * HEIGHT} pixels differ)")
+    finally:
+        driver.quit()
+        server.stop()
+
+
 def check_failure_words(work, site, what, flags=(), remove=None, before_page=None):
     folder = site
     if remove:
@@ -477,7 +495,9 @@ def main():
     check_waiting_scene(site, work, linux)
     check_failure_words(work, site, "could not be loaded", remove="title.pack")
     check_failure_words(work, site, "WebAssembly", before_page="delete window.WebAssembly;")
-    check_failure_words(work, site, "WebGL", flags=["--disable-3d-apis"])
+    check_without_webgl(site, work, linux)
+    check_failure_words(work, site, "cannot draw",
+                        before_page="HTMLCanvasElement.prototype.getContext = function () { return null; };")
 
     say(f"{len(failures)} failed" if failures else "every browser check passed")
     return 1 if failures else 0

@@ -6,10 +6,11 @@
 
 namespace kit::detail {
 
-bool machine_may_have_gpu()
+std::string why_no_renderer()
 {
     std::error_code error;
-    return std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidia0", error);
+    if (std::filesystem::exists("/dev/dri", error) || std::filesystem::exists("/dev/nvidia0", error)) return "";
+    return "no GPU device";
 }
 
 }  // namespace kit::detail

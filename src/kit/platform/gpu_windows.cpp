@@ -3,6 +3,6 @@
 
 namespace kit::detail {
 
-bool machine_may_have_gpu() { return true; }
+std::string why_no_renderer() { return ""; }
 
 }  // namespace kit::detail

@@ -86,10 +86,8 @@ SDL_Renderer* renderer_worth_using(bool vsync, std::string& reason)
         reason = "asked for by TORLUNE_PRESENT";
         return nullptr;
     }
-    if (!kit::detail::machine_may_have_gpu()) {
-        reason = "no GPU device";
-        return nullptr;
-    }
+    reason = kit::detail::why_no_renderer();
+    if (!reason.empty()) return nullptr;
     SDL_Renderer* made =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!made) {
