@@ -18,3 +18,12 @@ target_link_options(torlune PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORC
 add_subdirectory(tools/replay)
 target_link_options(torlune-replay PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 include(${CMAKE_CURRENT_LIST_DIR}/web_package.cmake)
+
+# The runner again, for the page: the browser test puts it in place of the game
+# to play a recorded replay in a real page (--window), timed by the page itself.
+add_executable(torlune-replay-page ${CMAKE_SOURCE_DIR}/tools/replay/main.cpp)
+target_link_libraries(torlune-replay-page PRIVATE torlune_replay_core)
+target_compile_definitions(torlune-replay-page PRIVATE TORLUNE_VERSION="${PROJECT_VERSION}")
+set_target_properties(torlune-replay-page PROPERTIES OUTPUT_NAME torlune
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page-runner)
+target_link_options(torlune-replay-page PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)

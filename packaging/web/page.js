@@ -25,7 +25,8 @@
     restArrived: false,
     iterations: 0,          // the browser's animation frames the game ran in
     framesWithoutStep: 0,   // those of them in which the playing game took no step
-    stepMs: [],             // time spent in each of them that stepped the game
+    steps: 0,               // those of them that stepped the game
+    stepTenths: new Uint32Array(501), // how many took each tenth of a ms to step (the last: 50 ms or more)
     longestIntervalMs: 0,   // between two frames that stepped the game
     heaviestStepMs: 0,      // the longest the game took to step, over the whole visit
     heaviestStepFrame: 0,   // and the game frame it ended on
@@ -35,6 +36,16 @@
     restArrivedFrame: 0,    // the game frame when the last media file arrived
     readByTest: false,      // a test read the canvas since the last animation frame, holding the page
   });
+
+  // The time (ms) within which `share` of the stepping animation frames stepped, over the whole visit.
+  page.stepPercentile = (share) => {
+    let counted = 0;
+    for (let tenth = 0; tenth < page.stepTenths.length; tenth++) {
+      counted += page.stepTenths[tenth];
+      if (counted > 0 && counted >= share * page.steps) return (tenth + 1) / 10;
+    }
+    return 0;
+  };
 
   function fail(text) {
     if (page.state === 'failed') return;
@@ -253,12 +264,12 @@
       if (!held && page.state === 'playing') page.framesWithoutStep++;
       return;
     }
-    page.stepMs.push(now - iterationStart);
+    page.steps++;
+    page.stepTenths[Math.min(500, Math.floor((now - iterationStart) * 10))]++;
     if (framesBefore > 0 && now - iterationStart > page.heaviestStepMs) { // the first frame is start-up
       page.heaviestStepMs = now - iterationStart;
       page.heaviestStepFrame = gameFrames();
     }
-    if (page.stepMs.length > 3600) page.stepMs.splice(0, 1800);
     if (lastStep && page.state === 'playing') {
       const interval = iterationStart - lastStep;
       page.longestIntervalMs = Math.max(page.longestIntervalMs, interval);

@@ -17,9 +17,16 @@ have; with WebGL turned off the game still plays, as it draws on a 2D
 canvas; and a missing media file, a browser without WebAssembly and one whose
 canvas cannot draw each get a message in words.
 
+With a runner built for the page, a recorded replay's script and its checks,
+and the runner's arguments for it, the page also plays that replay to its end
+(the runner in the game's place, paced by the page) and must end in the
+recorded state; it prints the page's frame figures over the whole of it.
+
 Usage: browser.py SITE_FOLDER LINUX_GAME_FOLDER WORK_FOLDER
+                  [PAGE_RUNNER_FOLDER SCRIPT EXPECT "RUNNER ARGUMENTS"]
 """
 import base64
+import hashlib
 import json
 import os
 import shutil
@@ -213,6 +220,14 @@ def rate(driver, seconds=3.0):
     return (end[0] - start[0]) * 1000.0 / (end[1] - start[1])
 
 
+def step_figures(driver):
+    """The page's time per stepping animation frame, to its tenth of a ms, over the whole visit."""
+    median, top = driver.execute_script(
+        "return [0.5, 0.99].map((share) => window.torlunePage.stepPercentile(share))")
+    return (f"CPU per game frame median {median:.1f} ms, 99th percentile {top:.1f} ms"
+            f" over {page(driver, 'steps')} frames")
+
+
 def screenshot(driver, work, name):
     path = os.path.join(work, name + ".png")
     driver.save_screenshot(path)
@@ -381,10 +396,8 @@ def check_figures(driver):
     first, whole = page(driver, "bytesBeforeFirstFrame"), page(driver, "bytesInAll")
     check(0 < first <= 3 * MB, f"the title shows after {first / MB:.2f} MB of compressed download (at most 3)")
     check(0 < whole <= 9 * MB, f"the whole game is {whole / MB:.2f} MB of compressed download (at most 9)")
-    steps = sorted(page(driver, "stepMs"))
-    say(f"figures: first frame {page(driver, 'firstFrameMs')} ms after opening the page; CPU per game frame"
-        f" median {steps[len(steps) // 2]:.2f} ms, 99th percentile {steps[len(steps) * 99 // 100]:.2f} ms"
-        f" over {len(steps)} frames, the heaviest {page(driver, 'heaviestStepMs'):.1f} ms"
+    say(f"figures: first frame {page(driver, 'firstFrameMs')} ms after opening the page; {step_figures(driver)},"
+        f" the heaviest {page(driver, 'heaviestStepMs'):.1f} ms"
         f" (ending on game frame {page(driver, 'heaviestStepFrame')});"
         f" longest interval between frames {page(driver, 'longestIntervalMs'):.1f} ms,"
         f" {page(driver, 'intervalsOver33Ms')} of {page(driver, 'intervals')} intervals over 33 ms"
@@ -430,6 +443,72 @@ def check_without_webgl(site, work, linux):
         server.stop()
 
 
+# The runner, built for the page, takes the game's place and plays a recorded
+# replay in it: the page's own measures then cover the whole game.
+WHOLE_GAME_PAGE = """(() => {
+  window.torluneOutput = [];
+  const log = console.log.bind(console);
+  console.log = (text, ...rest) => { window.torluneOutput.push(String(text)); log(text, ...rest); };
+  window.Module = { arguments: %s };
+  let preRun = [];
+  Object.defineProperty(window.Module, 'preRun', { enumerable: true, get: () => preRun,
+    set: (given) => { preRun = [...given, () => FS.writeFile('/replay.txt', %s)]; } });
+})();"""
+
+
+def script_frames(script):
+    frames = 0
+    for line in open(script):
+        if line.strip() and not line.startswith("#"):
+            frames += int(line.split()[0])
+    return frames
+
+
+def last_check(expect):
+    """The last checked frame of a replay and the SHA-256 of its whole state dump."""
+    frame, digest = None, None
+    for line in open(expect):
+        if line.startswith("at "):
+            frame = int(line.split()[1])
+            digest = line.split("sha256=")[1].split()[0]
+    return frame, digest
+
+
+def check_whole_game(site, work, page_runner, script, expect, runner_arguments):
+    folder = os.path.join(work, "site-whole-game")
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(site, folder)
+    for name in ("torlune.js", "torlune.wasm"):
+        shutil.copy(os.path.join(page_runner, name), folder)
+    last, digest = last_check(expect)
+    arguments = [*runner_arguments.split(), "--dir", "/", "--window", "--input", "/replay.txt", "--dump-at", str(last)]
+    server = Server(folder)
+    driver = browser(work)
+    try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": WHOLE_GAME_PAGE % (json.dumps(arguments), json.dumps(open(script).read()))})
+        check(open_to_cover(driver, server.url, work), "the whole game: the loading bar, then the cover")
+        press(driver, "x")
+        length = script_frames(script)
+        seconds = length / 60 + 60
+        ended = wait_for(lambda: frames(driver) >= length or page(driver, "state") != "playing", seconds, 1.0)
+        ended = ended and frames(driver) >= length
+        time.sleep(0.5)
+        dumps = [line for line in driver.execute_script("return window.torluneOutput") if line.startswith("{")]
+        same = len(dumps) == 1 and hashlib.sha256(dumps[0].encode()).hexdigest() == digest
+        check(ended and same, f"the whole game plays in the page to its last frame ({frames(driver)} of {length}),"
+              f" and ends in the recorded state ({'the same' if same else 'NOT the same'} at frame {last})")
+        say(f"the whole game in the page: {step_figures(driver)}, the heaviest"
+            f" {page(driver, 'heaviestStepMs'):.1f} ms (ending on game frame {page(driver, 'heaviestStepFrame')});"
+            f" longest interval between frames {page(driver, 'longestIntervalMs'):.1f} ms,"
+            f" {page(driver, 'intervalsOver33Ms')} of {page(driver, 'intervals')} intervals over 33 ms"
+            f" (ending on game frames {page(driver, 'longIntervalFrames')})")
+        check(not console_errors(driver), "the whole game: no error in the console")
+    finally:
+        driver.quit()
+        server.stop()
+
+
 def check_failure_words(work, site, what, flags=(), remove=None, before_page=None):
     folder = site
     if remove:
@@ -454,10 +533,10 @@ def check_failure_words(work, site, what, flags=(), remove=None, before_page=Non
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 8):
         print(__doc__, file=sys.stderr)
         return 2
-    site, linux_game, work = (os.path.abspath(arg) for arg in sys.argv[1:])
+    site, linux_game, work = (os.path.abspath(arg) for arg in sys.argv[1:4])
     os.makedirs(work, exist_ok=True)
     linux = Linux(linux_game, work)
 
@@ -492,6 +571,9 @@ def main():
         driver.quit()
         server.stop()
 
+    if len(sys.argv) == 8:
+        page_runner, script, expect = (os.path.abspath(arg) for arg in sys.argv[4:7])
+        check_whole_game(site, work, page_runner, script, expect, sys.argv[7])
     check_waiting_scene(site, work, linux)
     check_failure_words(work, site, "could not be loaded", remove="title.pack")
     check_failure_words(work, site, "WebAssembly", before_page="delete window.WebAssembly;")
