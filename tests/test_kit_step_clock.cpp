@@ -67,6 +67,34 @@ TEST(StepClock, SixtyHertzStepsOncePerFrameEvenWhenItWobbles)
     EXPECT_EQ(seen.frames_without_a_step, 0);
 }
 
+// A real display runs a hair off 60 Hz and its timestamps wobble. Over ten
+// minutes its frames would drift to the edge of the times that take one step,
+// where the wobble makes a frame take none and the next two.
+struct near_sixty_case {
+    const char* name;
+    double hertz;
+    double wobble_ms;
+};
+
+class StepClockNearSixtyHertz : public testing::TestWithParam<near_sixty_case> {};
+
+TEST_P(StepClockNearSixtyHertz, StepsOncePerFrameForTenMinutes)
+{
+    const near_sixty_case& display = GetParam();
+    kit::step_clock clock;
+    const steps_seen seen = run_display(clock, display.hertz, 600, 1234.5, display.wobble_ms);
+    EXPECT_EQ(seen.frames_without_a_step, 0);
+    EXPECT_EQ(seen.most_in_one_frame, 1);
+    EXPECT_NEAR(seen.total, 600 * 60, 600 * 60 * 0.005);  // 60 steps a second, within half a percent
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, StepClockNearSixtyHertz,
+                         testing::Values(near_sixty_case{"at_59_94_hz_with_1_ms_wobble", 59.94, 1},
+                                         near_sixty_case{"at_60_05_hz_with_1_ms_wobble", 60.05, 1},
+                                         near_sixty_case{"at_60_2_hz_with_2_ms_wobble", 60.2, 2},
+                                         near_sixty_case{"at_59_8_hz_with_3_ms_wobble", 59.8, 3}),
+                         [](const testing::TestParamInfo<near_sixty_case>& info) { return info.param.name; });
+
 TEST(StepClock, HundredTwentyHertzStepsEveryOtherFrame)
 {
     kit::step_clock clock;

@@ -12,9 +12,13 @@ public:
     int steps_due(double now_ms);
 
 private:
+    void follow_display(double now_ms, int steps);
+
     bool started = false;
     double base_ms = 0;  // steps are due at base_ms + n / 60 s, so rounding never drifts
     long long next_step = 0;
+    double last_frame_ms = 0;
+    double display_interval_ms = 0;  // between the display's frames, averaged over about eight
 };
 
 }  // namespace kit
