@@ -6,7 +6,9 @@
 #      byte for byte the same as the Linux runner's;
 #   2. the page, unpacked from the zip, in headless Chromium (browser.py):
 #      loading, the cover, the title pixel for pixel, keys, the pause, the
-#      frame rate, the download figures, a slow line and the failures.
+#      frame rate, the download figures, a slow line and the failures; then
+#      the recorded whole game played in the page by the runner built for it
+#      (build-web/page-runner), to the recorded end, with the page's figures.
 #
 # Usage: run.sh WEB_BUILD LINUX_BUILD
 #   WEB_BUILD    the emscripten build (make web), holding game/torlune-replay.js
@@ -95,8 +97,13 @@ else
     cmake -E chdir "$work/site" cmake -E tar xf "$zip"
     site=$(find "$work/site" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     say "unpacked $(basename "$zip") ($(du -k "$zip" | cut -f1) KiB)"
+    # The whole game's line of the replay list: name, script, checks, the runner's arguments.
+    whole_game=()
+    IFS=$'\t' read -r -a whole_game < <(grep -P '^whole_game\t' "$replay_list")
+    ((${#whole_game[@]} == 4)) || fail "$replay_list has no whole_game replay"
     started=$SECONDS
-    /usr/bin/python3 "$here/browser.py" "$site" "$linux_game" "$work/browser" ||
+    /usr/bin/python3 "$here/browser.py" "$site" "$linux_game" "$work/browser" \
+        "$web_build/page-runner" "${whole_game[@]:1:3}" ||
         fail "the page in the browser (pictures in $work/browser)"
     say "the browser's checks took $((SECONDS - started)) s"
 fi
