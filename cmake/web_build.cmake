@@ -4,13 +4,16 @@
 # Both keep the desktop's arithmetic: no fused multiply-adds, no fast-math
 # (the top CMakeLists.txt), and wasm's own float rounding, which is IEEE's.
 
-# Memory grows as pictures are decoded; SDL's audio needs these two helpers
-# with this emscripten; the game's main loop is the page's (kit/core/frame_loop_web.cpp).
+# Memory grows as pictures are decoded, but starts at 64 MB, above what the
+# whole game grew it to (48 MB): growing it mid-game (a stage's 1280 x 960
+# background decoded ahead) cost a frame 6-16 ms more in Chromium. SDL's audio
+# needs these two helpers with this emscripten; the game's main loop is the
+# page's (kit/core/frame_loop_web.cpp).
 # (The helpers' names begin with $, which the build's shell would take for
 # variables: they go to emcc in a file.)
 set(web_library_functions ${CMAKE_BINARY_DIR}/library_functions.json)
 file(WRITE ${web_library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions})
+set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions})
 target_link_options(torlune PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
 
 # The runner reads the media, the scripts and writes its pictures straight in
