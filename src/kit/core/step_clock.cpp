@@ -55,7 +55,8 @@ void step_clock::follow_display(double now_ms, int steps)
     const double interval = now_ms - last_frame_ms;
     last_frame_ms = now_ms;
     if (interval <= 0 || interval > 2 * step_ms) return;  // the first frame, a stall or a clock standing still
-    display_interval_ms = display_interval_ms > 0 ? display_interval_ms + (interval - display_interval_ms) / 8 : interval;
+    display_interval_ms =
+        display_interval_ms > 0 ? display_interval_ms + (interval - display_interval_ms) / 8 : interval;
     if (steps != 1 || std::abs(display_interval_ms - step_ms) > sixty_hertz_match_ms) return;
     const double lag = now_ms - (base_ms + double(next_step - 1) * step_ms);
     base_ms += std::clamp(lag - centre_lag_ms, -most_follow_ms, most_follow_ms);
