@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "kit/input/input_sample.h"
 #include "kit/kit.h"
 #include "test_kit_windowed.h"
 #include "test_support.h"
@@ -186,6 +187,29 @@ TEST(KitKeyboard, HeadlessKeysComeFromTheScript)
     ASSERT_EQ(GetHitKeyStateAll(keys), 0);
     for (int i = 0; i < 256; ++i) EXPECT_EQ(keys[i], 0) << i;
     EXPECT_EQ(GetHitKeyStateAll(nullptr), -1);
+}
+
+// The sample a test reads back is what the game was last given, keys and pad together.
+TEST(KitKeyboard, TheInputSampleSaysWhatTheGameLastRead)
+{
+    ensure_headless_kit();
+    unsigned char scripted[256] = {};
+    scripted[44] = 1;
+    scripted[205] = 1;
+    DINPUT_JOYSTATE pad;
+    pad.Buttons[2] = 0x80;
+    pad.X = -1000;
+    pad.POV[0] = 9000;
+    kit::set_scripted_input(scripted, pad);
+    char keys[256];
+    DINPUT_JOYSTATE read;
+    GetHitKeyStateAll(keys);
+    GetJoypadDirectInputState(1, &read);
+    EXPECT_EQ(kit::detail::input_sample_text(), "keys 44 205 | buttons 2 | x -1000 y 0 | pov 9000");
+    kit::set_scripted_input(nullptr, DINPUT_JOYSTATE{});
+    GetHitKeyStateAll(keys);
+    GetJoypadDirectInputState(1, &read);
+    EXPECT_EQ(kit::detail::input_sample_text(), "keys | buttons | x 0 y 0 | pov -1");
 }
 
 TEST(KitKeyboardWindowed, SyntheticKeyEventsReachTheGame)

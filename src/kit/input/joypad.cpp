@@ -2,6 +2,7 @@
 // has a mapping for works, plugged in before or during play; pulling it out
 // gives the empty record at once, so no input stays down.
 #include "kit/core/pause.h"
+#include "kit/input/input_sample.h"
 #include "kit/input/scripted_input.h"
 #include "kit/kit_internal.h"
 
@@ -127,5 +128,6 @@ int GetJoypadDirectInputState(int pad, DINPUT_JOYSTATE* state)
     if (!state) return -1;
     if (pad != 1) *state = DINPUT_JOYSTATE{};
     else *state = kit::input_scripted() ? kit::detail::scripted_pad() : kit::read_game_controller();
+    if (pad == 1) kit::detail::keep_pad_sample(*state);
     return 0;
 }

@@ -2,6 +2,7 @@
 // events rather than SDL's keyboard state, so synthetic events count too.
 #include <cstring>
 
+#include "kit/input/input_sample.h"
 #include "kit/input/scripted_input.h"
 #include "kit/kit_internal.h"
 
@@ -185,9 +186,11 @@ int GetHitKeyStateAll(char* keys256)
     if (kit::input_scripted()) {
         const unsigned char* scripted = kit::detail::scripted_keys();
         for (int i = 0; i < 256; ++i) keys256[i] = static_cast<char>(scripted[i] ? 1 : 0);
+        kit::detail::keep_key_sample(keys256);
         return 0;
     }
     for (int i = 0; i < 256; ++i) keys256[i] = static_cast<char>(key_flags[i] || pressed_since_read[i] ? 1 : 0);
     std::memset(pressed_since_read, 0, sizeof pressed_since_read);
+    kit::detail::keep_key_sample(keys256);
     return 0;
 }
