@@ -45,7 +45,7 @@ int blit(double x, double y, int handle, int transparent, bool mirrored)
     return SDL_RenderCopy(screen_renderer(), view.texture, &view.cell, &target);
 }
 
-constexpr double screen_w = 640, screen_h = 480;
+constexpr double screen_w = screen_width, screen_h = screen_height;
 
 bool upright_rectangle(const point (&corner)[4])
 {

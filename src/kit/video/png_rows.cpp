@@ -3,7 +3,8 @@
 #include <zlib.h>
 
 #include <cstdlib>
-#include <cstring>
+
+#include "kit/video/png_chunks.h"
 
 namespace kit::detail {
 
@@ -12,12 +13,6 @@ namespace {
 using byte = unsigned char;
 
 constexpr int colour_rgb = 2, colour_rgba = 6;
-constexpr std::size_t signature_size = 8;
-
-std::uint32_t big_endian(const unsigned char* at)
-{
-    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
-}
 
 int paeth(int left, int up, int up_left)
 {
@@ -43,13 +38,10 @@ png_rows::~png_rows() = default;
 std::unique_ptr<png_rows> png_rows::open(const std::vector<unsigned char>& png)
 {
     std::unique_ptr<png_rows> rows(new png_rows);
-    bool plain = false;
-    for (std::size_t at = signature_size; at + 12 <= png.size();) {
-        const std::uint32_t length = big_endian(&png[at]);
-        if (length > png.size() - at - 12) return nullptr;
-        const unsigned char* type = &png[at + 4];
-        const unsigned char* data = type + 4;
-        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
+    bool plain = false, keyed = false;
+    const png_walk_end walk = walk_png_chunks(png, [&](const png_chunk& chunk) {
+        const unsigned char* data = chunk.data;
+        if (chunk.is("IHDR") && chunk.length >= 13) {
             rows->width_ = int(big_endian(data) & 0x7fffffff);
             rows->height_ = int(big_endian(data + 4) & 0x7fffffff);
             const int depth = data[8], colour = data[9], interlaced = data[12];
@@ -58,14 +50,17 @@ std::unique_ptr<png_rows> png_rows::open(const std::vector<unsigned char>& png)
             rows->channels_ = colour == colour_rgba ? 4 : 3;
         }
         // A transparent colour would make SDL_image key the picture: decoded whole there.
-        if (std::memcmp(type, "tRNS", 4) == 0) return nullptr;
-        if (std::memcmp(type, "IDAT", 4) == 0) {
-            rows->data_starts_.push_back(data);
-            rows->data_sizes_.push_back(length);
+        if (chunk.is("tRNS")) {
+            keyed = true;
+            return false;
         }
-        if (std::memcmp(type, "IEND", 4) == 0) break;
-        at += 12 + length;
-    }
+        if (chunk.is("IDAT")) {
+            rows->data_starts_.push_back(data);
+            rows->data_sizes_.push_back(chunk.length);
+        }
+        return true;
+    });
+    if (keyed || walk == png_walk_end::overrun) return nullptr;
     if (!plain || rows->width_ <= 0 || rows->height_ <= 0 || rows->data_starts_.empty()) return nullptr;
     rows->zlib_ = std::make_unique<stream>();
     if (inflateInit(&rows->zlib_->z) != Z_OK) return nullptr;

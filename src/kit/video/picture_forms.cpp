@@ -1,0 +1,148 @@
+// The drawable forms of a sheet: with or without transparency, mirrored or
+// not, each made once, the first time it is drawn that way, straight into its
+// texture. The upright transparent form of a picture decoded ahead is made
+// ahead too, a band of rows a frame; an opaque picture's transparent form
+// serves it drawn opaque as well. Once a form holds the picture its pixels
+// go, so no picture is held twice.
+#include <algorithm>
+
+#include "kit/video/pictures.h"
+#include "kit/video/picture_sheets.h"
+
+namespace {
+
+using kit::detail::sheet;
+
+std::vector<sheet*> formed_this_frame;
+
+// Without an alpha channel, pure black is the transparent colour.
+Uint32 shaped_pixel(Uint32 argb, bool transparent, bool has_alpha)
+{
+    if (!transparent) return argb | 0xff000000u;
+    if (has_alpha) return argb;
+    return (argb & 0xffffffu) == 0 ? 0u : (argb | 0xff000000u);
+}
+
+// Rows [first, first + count) of a form of the sheet's pixels, written from `into`
+// on; true when every pixel written is opaque.
+bool shape_rows(const sheet& source, int first, int count, bool transparent, bool mirrored, void* into, int pitch)
+{
+    const SDL_Surface* pixels = source.pixels;
+    Uint32 all_alpha = 0xff000000u;
+    for (int y = first; y < first + count; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into) + (y - first) * pitch);
+        for (int x = 0; x < pixels->w; ++x) {
+            out[x] = shaped_pixel(in[mirrored ? pixels->w - 1 - x : x], transparent, source.has_alpha);
+            all_alpha &= out[x];
+        }
+    }
+    return all_alpha == 0xff000000u;
+}
+
+SDL_Texture* new_form(const sheet& source)
+{
+    SDL_Texture* texture = SDL_CreateTexture(kit::detail::screen_renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, source.width, source.height);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+// The form is written straight into its texture: no third copy of a large picture, even for a moment.
+SDL_Texture* make_form(sheet& source, bool transparent, bool mirrored)
+{
+    if (!kit::detail::pixels_of(source)) return nullptr;
+    SDL_Texture* texture = new_form(source);
+    void* into = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &into, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    shape_rows(source, 0, source.height, transparent, mirrored, into, pitch);
+    SDL_UnlockTexture(texture);
+    kit::detail::decoding_this_frame.formed_while_drawing += std::int64_t(source.width) * source.height;
+    // The form holds the picture now: the pixels serve the frame's other forms
+    // of it, then they go, and a form wanted later decodes the file again.
+    if (!source.png.empty()) formed_this_frame.push_back(&source);
+    return texture;
+}
+
+// Makes up to `rows` more rows of the sheet's ahead form. Once whole it holds
+// the picture and the pixels go, as after any form; an opaque picture's form
+// serves it drawn opaque too: the pixels are the same.
+void form_rows(sheet& source, int rows)
+{
+    void* into = nullptr;
+    int pitch = 0;
+    const SDL_Rect band{0, source.rows_formed, source.width, rows};
+    if (SDL_LockTexture(source.forms[1][0], &band, &into, &pitch) != 0) {
+        source.release_ahead_form();
+        return;
+    }
+    const bool opaque = shape_rows(source, source.rows_formed, rows, true, false, into, pitch);
+    SDL_UnlockTexture(source.forms[1][0]);
+    source.formed_opaque = source.formed_opaque && opaque;
+    source.rows_formed += rows;
+    if (source.rows_formed < source.height) return;
+    source.forming = false;
+    if (source.formed_opaque) source.forms[0][0] = source.forms[1][0];
+    source.drop_pixels();
+}
+
+}  // namespace
+
+namespace kit::detail {
+
+void form_ahead(std::int64_t budget, bool between_frames)
+{
+    // Between frames one new form at most: making one touches all of its
+    // memory at once, which some systems make slow.
+    bool made_one = false;
+    for (int index : wanted_sheets) {
+        sheet& source = *sheets[std::size_t(index)];
+        if (budget <= 0) break;
+        if (source.png.empty() || !source.decoded() || (source.has_form() && !source.forming)) continue;
+        if (!source.forming) {
+            if ((made_one && between_frames) || !(source.forms[1][0] = new_form(source))) continue;
+            made_one = true;
+            source.forming = source.ahead_unused = source.formed_opaque = true;
+            source.rows_formed = 0;
+        }
+        const int rows = int(std::clamp<std::int64_t>(budget / source.width, 1, source.height - source.rows_formed));
+        form_rows(source, rows);
+        budget -= std::int64_t(rows) * source.width;
+        decoding_this_frame.formed_ahead += std::int64_t(rows) * source.width;
+    }
+}
+
+void drop_pixels_formed_this_frame()
+{
+    for (sheet* formed : formed_this_frame) formed->drop_pixels();
+    formed_this_frame.clear();
+}
+
+void forget_formed_this_frame() { formed_this_frame.clear(); }
+
+bool find_picture(int handle, bool transparent, bool mirrored, picture_view& view)
+{
+    const picture* found = picture_of(handle);
+    if (!found || found->left_out || !screen_renderer()) return false;
+    sheet& owner = *sheets[std::size_t(found->sheet_index)];
+    if (owner.pending) {
+        note_drawn_while_pending(found->sheet_index);
+        return false;
+    }
+    owner.last_drawn = frames_shown;
+    if (owner.forming) form_rows(owner, owner.height - owner.rows_formed);
+    SDL_Texture*& form = owner.forms[transparent][mirrored];
+    if (form && form == owner.forms[1][0]) owner.ahead_unused = false;
+    if (!form) form = make_form(owner, transparent, mirrored);
+    if (!form) return false;
+    view.texture = form;
+    view.cell = found->cell;
+    if (mirrored) view.cell.x = owner.width - found->cell.x - found->cell.w;
+    return true;
+}
+
+}  // namespace kit::detail
