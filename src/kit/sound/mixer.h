@@ -1,6 +1,6 @@
 // The kit's own mixer: every loaded sound with its play buffers (voices),
 // summed in the audio callback or on demand for tests. Music is decoded ahead
-// of its plays on the mixer's own feeder thread.
+// of its plays on the mixer's own feeder thread (music_feeder.cpp).
 #pragma once
 
 #include <memory>
