@@ -14,13 +14,11 @@
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
 #include "program/game.h"
+#include "program/scene_rows.h"
 
 namespace {
 
-constexpr std::int64_t screenful = 640 * 480;
-
-const char* const scene_names[scene_count] = {"title",     "story",    "stage select", "play",   "stage clear",
-                                              "game over", "epilogue", "ending",       "restart"};
+constexpr std::int64_t screenful = kit::screen_width * kit::screen_height;
 
 struct frame_note {
     std::int64_t frame;
@@ -96,12 +94,12 @@ TEST_P(ReplayPictures, NoFrameStopsToDecodeAndEveryTextIsInTheTable)
         formed_while_drawing += d.formed_while_drawing;
         formed_ahead += d.formed_ahead;
         if (first)
-            EXPECT_EQ(d.while_drawing, 0) << "frame " << notes[i].frame << ", the first of the " << scene_names[scene]
+            EXPECT_EQ(d.while_drawing, 0) << "frame " << notes[i].frame << ", the first of the " << scene_name(scene)
                                           << ", decoded while drawing";
         EXPECT_LT(d.largest_while_drawing, screenful)
-            << "frame " << notes[i].frame << " (" << scene_names[scene] << ") decoded a screenful while drawing";
+            << "frame " << notes[i].frame << " (" << scene_name(scene) << ") decoded a screenful while drawing";
         EXPECT_LT(d.formed_while_drawing, screenful)
-            << "frame " << notes[i].frame << " (" << scene_names[scene] << ") made a screenful drawable while drawing";
+            << "frame " << notes[i].frame << " (" << scene_name(scene) << ") made a screenful drawable while drawing";
     }
     EXPECT_GT(scene_starts, 1);
     std::printf("%s: %zu frames, %d scene starts, %d small pictures decoded as they were drawn; "

@@ -8,6 +8,7 @@
 #include "program/effects.h"
 #include "program/pause_panel.h"
 #include "program/pictures_ahead.h"
+#include "program/scene_rows.h"
 #include "program/scenes.h"
 #include "services/input.h"
 #include "services/media.h"
@@ -24,7 +25,7 @@ void set_up_kit()
     SetDXArchiveKeyString("");
     SetUseZBuffer3D(FALSE);
     SetWriteZBuffer3D(FALSE);
-    reset_shell();
+    reset_program_state();
     create_fonts();
     reset_input_counters();
     set_up_pause_panel();
@@ -56,22 +57,14 @@ game::game()
     if (kit_ready) set_up_kit();
 
     // Member pointers to virtual operations, so a derived game's scenes are the ones called.
-    scene_table[scene_title] = &game::title;
-    scene_table[scene_story] = &game::story;
-    scene_table[scene_stage_select] = &game::stage_select;
-    scene_table[scene_play] = &game::play;
-    scene_table[scene_stage_clear] = &game::stage_clear;
-    scene_table[scene_game_over] = &game::game_over;
-    scene_table[scene_epilogue] = &game::epilogue;
-    scene_table[scene_ending] = &game::ending;
-    scene_table[scene_restart] = &game::restart;
+    for (std::size_t row = 0; row < scene_rows.size(); ++row) scene_table[row] = scene_rows[row].run;
     scene_frame = 0;
 }
 
 game::~game()
 {
     DxLib_End();
-    reset_shell();
+    reset_program_state();
 }
 
 int game::run()
@@ -107,7 +100,7 @@ void game::switch_scene(scene_number next)
     scene_frame = -1;
 }
 
-void reset_shell()
+void reset_program_state()
 {
     clear_music_table();
     effects.clear();

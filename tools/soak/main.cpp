@@ -14,6 +14,7 @@
 
 #include "kit/kit.h"
 #include "program/game.h"
+#include "program/scene_rows.h"
 #include "program/scenes.h"
 #include "soak/resident_memory.h"
 #include "soak/soak_director.h"
@@ -29,9 +30,6 @@ struct soak_options {
     bool every_scene = true;
     std::int64_t report_every = 50000;
 };
-
-const char* const scene_names[scene_count] = {"title",     "story",    "stage_select", "play",   "stage_clear",
-                                              "game_over", "epilogue", "ending",       "restart"};
 
 const char* const usage =
     "usage: torlune-soak [--frames N] [--seed S] [--patience FRAMES] [--max-growth-kb KB]\n"
@@ -159,9 +157,9 @@ int main(int argc, char** argv)
                 static_cast<long long>(counts.helped_frames));
     std::vector<std::string> never;
     for (int s = 0; s < scene_count; ++s) {
-        std::printf("  %-12s entered %6lld, frames %8lld\n", scene_names[s], static_cast<long long>(counts.entered[s]),
+        std::printf("  %-12s entered %6lld, frames %8lld\n", scene_name(s), static_cast<long long>(counts.entered[s]),
                     static_cast<long long>(counts.frames_in[s]));
-        if (counts.entered[s] == 0) never.push_back(scene_names[s]);
+        if (counts.entered[s] == 0) never.push_back(scene_name(s));
     }
     std::printf(
         "resident KB: start %lld, after the first stage %lld, most in the first round %lld, after it %lld, "
