@@ -91,6 +91,11 @@ int GetJoypadDirectInputState(int pad, DINPUT_JOYSTATE* state);
 // ---- the kit's own services (not part of the game's calls) -----------------
 namespace kit {
 
+// The game's picture: always 640 x 480 pixels on the back screen, whatever the
+// window's size (the kit scales it), so every position is given in these.
+inline constexpr int screen_width = 640;
+inline constexpr int screen_height = 480;
+
 // Must be called before DxLib_Init: render offscreen, never wait, take input
 // from set_scripted_input, record sounds instead of playing them.
 void set_headless(bool headless);

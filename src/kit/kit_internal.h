@@ -11,8 +11,8 @@
 
 namespace kit::detail {
 
-inline constexpr int screen_width = 640;
-inline constexpr int screen_height = 480;
+using kit::screen_height;
+using kit::screen_width;
 inline constexpr int mix_rate = 44100;
 
 // Handle numbers start apart per kind so a picture handle given to a sound
