@@ -14,10 +14,10 @@
 #include "player/bullet.h"
 #include "player/player.h"
 #include "test_maps.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 #include "world/world.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 

@@ -39,6 +39,9 @@ struct display_case {
     int most_in_one_frame;  // what the display's rate asks for, and no more
 };
 
+// Test lists name a display by its name, not its bytes.
+void PrintTo(const display_case& display, std::ostream* out) { *out << display.name; }
+
 class StepClockDisplays : public testing::TestWithParam<display_case> {};
 
 TEST_P(StepClockDisplays, SixtyStepsASecondWhateverTheDisplay)
@@ -75,6 +78,8 @@ struct near_sixty_case {
     double hertz;
     double wobble_ms;
 };
+
+void PrintTo(const near_sixty_case& display, std::ostream* out) { *out << display.name; }
 
 class StepClockNearSixtyHertz : public testing::TestWithParam<near_sixty_case> {};
 

@@ -11,9 +11,9 @@
 
 #include "kit/core/media_waiting.h"
 #include "kit/kit_internal.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 

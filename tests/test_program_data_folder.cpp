@@ -16,7 +16,7 @@ struct folder_case {
 
 }  // namespace
 
-TEST(ShellDataFolder, PrefersTheExecutablesFolderThenTheInstalledShareThenWhereItRuns)
+TEST(ProgramDataFolder, PrefersTheExecutablesFolderThenTheInstalledShareThenWhereItRuns)
 {
     const folder_case cases[] = {
         {"media beside the program", {"/opt/t/bin/media", "/opt/t/share/torlune/media"}, "/opt/t/bin"},
@@ -36,13 +36,13 @@ TEST(ShellDataFolder, PrefersTheExecutablesFolderThenTheInstalledShareThenWhereI
     }
 }
 
-TEST(ShellDataFolder, UnknownExecutableFolderKeepsTheWorkingFolder)
+TEST(ProgramDataFolder, UnknownExecutableFolderKeepsTheWorkingFolder)
 {
     auto everything = [](const std::filesystem::path&) { return true; };
     EXPECT_EQ(choose_data_folder("", "/home/me/play", everything).string(), "/home/me/play");
 }
 
-TEST(ShellDataFolder, TheRunningExecutableHasAFolder)
+TEST(ProgramDataFolder, TheRunningExecutableHasAFolder)
 {
     std::filesystem::path folder = kit::executable_folder();
     EXPECT_FALSE(folder.empty());

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 
@@ -27,7 +27,7 @@ void start_kit_without_fades()
 
 }  // namespace
 
-TEST(ShellEffects, FadeOpacityByFrame)
+TEST(ProgramEffects, FadeOpacityByFrame)
 {
     start_kit_without_fades();
     struct fade_case {
@@ -53,7 +53,7 @@ TEST(ShellEffects, FadeOpacityByFrame)
     }
 }
 
-TEST(ShellEffects, FinishedFadeIsRemovedOneRunLater)
+TEST(ProgramEffects, FinishedFadeIsRemovedOneRunLater)
 {
     start_kit_without_fades();
     push_effect(0, 0, 640, 480);
@@ -67,7 +67,7 @@ TEST(ShellEffects, FinishedFadeIsRemovedOneRunLater)
     EXPECT_EQ(runs, 123);
 }
 
-TEST(ShellEffects, FadePushedAndRunInTheSameFrameIsOpaque)
+TEST(ProgramEffects, FadePushedAndRunInTheSameFrameIsOpaque)
 {
     start_kit_without_fades();
     white_screen();
@@ -77,7 +77,7 @@ TEST(ShellEffects, FadePushedAndRunInTheSameFrameIsOpaque)
     EXPECT_EQ(kit::screen_pixel(639, 479), 0u);
 }
 
-TEST(ShellEffects, TwoFadesDarkenMoreThanEitherAloneOldestFirst)
+TEST(ProgramEffects, TwoFadesDarkenMoreThanEitherAloneOldestFirst)
 {
     start_kit_without_fades();
     push_effect(0, 0, 640, 480);
@@ -102,7 +102,7 @@ TEST(ShellEffects, TwoFadesDarkenMoreThanEitherAloneOldestFirst)
     EXPECT_EQ(effects.back().frame, 91);
 }
 
-TEST(ShellEffects, FadeCoversOnlyItsRectangle)
+TEST(ProgramEffects, FadeCoversOnlyItsRectangle)
 {
     start_kit_without_fades();
     white_screen();
@@ -113,13 +113,13 @@ TEST(ShellEffects, FadeCoversOnlyItsRectangle)
     EXPECT_EQ(kit::screen_pixel(201, 150) & 0xff, 255u);
 }
 
-TEST(ShellEffects, ResetShellEmptiesEffectsAndMusic)
+TEST(ProgramEffects, ResettingTheProgramStateEmptiesEffectsAndMusic)
 {
     start_kit_without_fades();
     push_effect(0, 0, 640, 480);
     music_tracks[3].handle = 42;
     current_track = 3;
-    reset_shell();
+    reset_program_state();
     EXPECT_TRUE(effects.empty());
     EXPECT_EQ(music_tracks[3].handle, 0);
     EXPECT_EQ(current_track, -1);
@@ -137,7 +137,7 @@ bool record_left(int frame, float x1, float, float, float)
 
 }  // namespace
 
-TEST(ShellEffects, EffectsRunOldestFirstAndAFinishedOneStaysForOneMoreRun)
+TEST(ProgramEffects, EffectsRunOldestFirstAndAFinishedOneStaysForOneMoreRun)
 {
     start_kit_without_fades();
     drawn_lefts.clear();

@@ -1,11 +1,11 @@
-// Fixture files for the shell's tests.
+// Fixture files for the program's and services' tests.
 #include <fstream>
 #include <vector>
 
 #include "test_maps.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 
-namespace shell_test {
+namespace program_test {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string stage_map_text(int parts)
     return stage_file_text(grid);
 }
 
-}  // namespace shell_test
+}  // namespace program_test

@@ -1,4 +1,4 @@
-// Helpers for the shell's tests: one game object per process, scripted
+// Helpers for the program's and services' tests: one game object per process, scripted
 // input, and small fixture files (pictures, sounds, stage maps).
 #pragma once
 
@@ -16,11 +16,11 @@
 #include "test_support.h"
 #include "world/stage.h"
 
-namespace shell_test {
+namespace program_test {
 
 // The destructor of game ends the kit, which other tests in the same process
 // still need, so the test game is never destroyed.
-inline game& shell_game()
+inline game& test_game()
 {
     ensure_headless_kit();
     static game* the_game = new game();
@@ -59,7 +59,7 @@ inline void forget_input()
 // The game in `scene` at `frame`, with no fades, no music and nothing pressed.
 inline game& game_in_scene(scene_number scene, int frame = 0)
 {
-    game& g = shell_game();
+    game& g = test_game();
     forget_input();
     effects.clear();
     clear_music_table();
@@ -100,4 +100,4 @@ private:
 // An ordinary stage map of walls around empty space, with `parts` part cells.
 std::string stage_map_text(int parts);
 
-}  // namespace shell_test
+}  // namespace program_test

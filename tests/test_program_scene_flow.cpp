@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "item/item.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 
@@ -21,7 +21,7 @@ bool blue_text_near(int y)
 
 }  // namespace
 
-TEST(ShellScenes, ConfirmOnTheTitlesFirstFrameLeadsToTheStoryNextFrame)
+TEST(ProgramScenes, ConfirmOnTheTitlesFirstFrameLeadsToTheStoryNextFrame)
 {
     game& g = game_in_scene(scene_title);
     page = 0;
@@ -37,7 +37,7 @@ TEST(ShellScenes, ConfirmOnTheTitlesFirstFrameLeadsToTheStoryNextFrame)
     EXPECT_EQ(effects.front().frame, 2) << "the title's fade goes on over the story";
 }
 
-TEST(ShellScenes, TitleWaitsWithoutConfirm)
+TEST(ProgramScenes, TitleWaitsWithoutConfirm)
 {
     game& g = game_in_scene(scene_title);
     run_frames(g, 3);
@@ -46,7 +46,7 @@ TEST(ShellScenes, TitleWaitsWithoutConfirm)
     EXPECT_EQ(effects.size(), 1u) << "only the first frame pushes a fade";
 }
 
-TEST(ShellScenes, StoryIgnoresConfirmUpToFrame300)
+TEST(ProgramScenes, StoryIgnoresConfirmUpToFrame300)
 {
     struct story_case {
         int press_frame;
@@ -64,7 +64,7 @@ TEST(ShellScenes, StoryIgnoresConfirmUpToFrame300)
     }
 }
 
-TEST(ShellScenes, LastControlPageLeadsToTheStageSelect)
+TEST(ProgramScenes, LastControlPageLeadsToTheStageSelect)
 {
     game& g = game_in_scene(scene_story, 900);
     page = 6;
@@ -80,7 +80,7 @@ TEST(ShellScenes, LastControlPageLeadsToTheStageSelect)
     EXPECT_EQ(g.scene_frame, 0);
 }
 
-TEST(ShellScenes, EpilogueLastPageLeadsToTheEnding)
+TEST(ProgramScenes, EpilogueLastPageLeadsToTheEnding)
 {
     game& g = game_in_scene(scene_epilogue);
     page = 3;
@@ -95,7 +95,7 @@ TEST(ShellScenes, EpilogueLastPageLeadsToTheEnding)
     EXPECT_EQ(page, 0);
 }
 
-TEST(ShellScenes, EndingShowsTheCountFrom301AndSwitchesOn361)
+TEST(ProgramScenes, EndingShowsTheCountFrom301AndSwitchesOn361)
 {
     game& g = game_in_scene(scene_ending, 300);
     parts_collected = 12;
@@ -127,7 +127,7 @@ TEST(ShellScenes, EndingShowsTheCountFrom301AndSwitchesOn361)
 
 // A scene value outside the table, or a row left empty, never calls through
 // the table: the fault is logged and the title comes next, from its first frame.
-TEST(ShellScenes, ASceneOutsideTheTableIsLoggedAndTheTitleComesNext)
+TEST(ProgramScenes, ASceneOutsideTheTableIsLoggedAndTheTitleComesNext)
 {
     for (int outside : {-1, static_cast<int>(scene_count), 1000, static_cast<int>(scene_story)}) {
         SCOPED_TRACE(outside);

@@ -3,11 +3,11 @@
 #include "enemy/enemy.h"
 #include "item/item.h"
 #include "player/player.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 #include "world/stage.h"
 #include "world/world.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 
@@ -35,7 +35,7 @@ void choose_entry(game& g, int entry)
 
 }  // namespace
 
-TEST(ShellStageResults, ChoosingAStageStartsPlayWithItsMusicAndAFade)
+TEST(ProgramStageResults, ChoosingAStageStartsPlayWithItsMusicAndAFade)
 {
     stage_folder files("stage-start", 2);
     game& g = game_in_scene(scene_stage_select, 5);
@@ -51,7 +51,7 @@ TEST(ShellStageResults, ChoosingAStageStartsPlayWithItsMusicAndAFade)
     current_stage.reset();
 }
 
-TEST(ShellStageResults, ClearingEntryOneAfterEntryTwoSetsProgressBackToOne)
+TEST(ProgramStageResults, ClearingEntryOneAfterEntryTwoSetsProgressBackToOne)
 {
     stage_folder files("stage-clear");
     game& g = game_in_scene(scene_stage_select, 5);
@@ -77,7 +77,7 @@ TEST(ShellStageResults, ClearingEntryOneAfterEntryTwoSetsProgressBackToOne)
     EXPECT_EQ(select_cursor, 1);
 }
 
-TEST(ShellStageResults, FailedStageShowsGameOverAndKeepsProgress)
+TEST(ProgramStageResults, FailedStageShowsGameOverAndKeepsProgress)
 {
     stage_folder files("stage-fail");
     game& g = game_in_scene(scene_stage_select, 5);
@@ -95,7 +95,7 @@ TEST(ShellStageResults, FailedStageShowsGameOverAndKeepsProgress)
     EXPECT_EQ(progress, 1);
 }
 
-TEST(ShellStageResults, OverlayOpacityRisesTwoPerFrame)
+TEST(ProgramStageResults, OverlayOpacityRisesTwoPerFrame)
 {
     stage_folder files("stage-overlay");
     int saved = stage_clear_image;
@@ -123,7 +123,7 @@ TEST(ShellStageResults, OverlayOpacityRisesTwoPerFrame)
     stage_clear_image = saved;
 }
 
-TEST(ShellStageResults, BeatingTheSpiderLeadsToTheEpilogueWithItsMusic)
+TEST(ProgramStageResults, BeatingTheSpiderLeadsToTheEpilogueWithItsMusic)
 {
     stage_folder files("stage-lair");
     write_fixture("stage-lair/media/stage/stage3.csv", stage_map_text(0));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "item/item.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 #include "world/world.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 
@@ -18,7 +18,7 @@ game& stage_select_at(int progress_row, int cursor)
 
 }  // namespace
 
-TEST(ShellStageSelect, CursorWrapsWithinTheOfferedEntries)
+TEST(ProgramStageSelect, CursorWrapsWithinTheOfferedEntries)
 {
     struct wrap_case {
         int progress, from;
@@ -49,7 +49,7 @@ TEST(ShellStageSelect, CursorWrapsWithinTheOfferedEntries)
     }
 }
 
-TEST(ShellStageSelect, HeldKeyMovesOnce)
+TEST(ProgramStageSelect, HeldKeyMovesOnce)
 {
     game& g = stage_select_at(2, 0);
     hold({.keys = {key_code_up}});
@@ -62,7 +62,7 @@ TEST(ShellStageSelect, HeldKeyMovesOnce)
     EXPECT_EQ(select_cursor, 2);
 }
 
-TEST(ShellStageSelect, ConfirmOnTheCountEntryDoesNothing)
+TEST(ProgramStageSelect, ConfirmOnTheCountEntryDoesNothing)
 {
     game& g = stage_select_at(1, 0);
     hold({.keys = {key_code_z}});
@@ -72,7 +72,7 @@ TEST(ShellStageSelect, ConfirmOnTheCountEntryDoesNothing)
     EXPECT_TRUE(effects.empty());
 }
 
-TEST(ShellStageSelect, StageThatCannotStartKeepsTheGameHere)
+TEST(ProgramStageSelect, StageThatCannotStartKeepsTheGameHere)
 {
     working_folder folder("no-stages");
     game& g = stage_select_at(2, 3);
@@ -102,7 +102,7 @@ TEST(ShellStageSelect, StageThatCannotStartKeepsTheGameHere)
     }
 }
 
-TEST(ShellStageSelect, ShowsThePartsCountOnEntryZeroOnly)
+TEST(ProgramStageSelect, ShowsThePartsCountOnEntryZeroOnly)
 {
     game& g = stage_select_at(0, 0);
     parts_collected = 3;

@@ -17,7 +17,7 @@
 #include "services/media.h"
 #include "services/random.h"
 #include "test_maps.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 #include "world/stage.h"
 #include "world/world.h"
 
@@ -121,9 +121,9 @@ TEST(RunnerDump, TheWorldListsItsItemsEnemiesAndShots)
     EXPECT_TRUE(contains(line, "\"enemy_bullets\":[{\"kind\":1,\"x\":5,\"y\":6,\"angle\":0.5}]")) << line;
 }
 
-TEST(RunnerDump, TheShellAndStageFieldsAreDumped)
+TEST(RunnerDump, TheProgramAndStageFieldsAreDumped)
 {
-    shell_test::working_folder folder("dump-fields");  // no stage files here
+    program_test::working_folder folder("dump-fields");  // no stage files here
     const int saved_track = current_track;
     const point2 saved_target = parts_target;
     current_track = 3;
@@ -180,9 +180,9 @@ unsigned int breeding_seed(int skip)
 // breeds, and is beaten on frame 200, when the player steps away.
 std::vector<std::string> lair_fight(unsigned int seed)
 {
-    shell_test::working_folder folder("dump-lair");
+    program_test::working_folder folder("dump-lair");
     write_fixture("dump-lair/media/stage/stage3.csv", lair_map());
-    shell_test::forget_input();
+    program_test::forget_input();
     parts_target = {-1, -1};  // as at program start: a stage start keeps the last target
     game_srand(seed);
     std::vector<std::string> dumps;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 
@@ -14,7 +14,7 @@ void sample(const held_input& input)
 
 }  // namespace
 
-TEST(ShellInput, KeyDownOnTheFirstFrameIsJustPressed)
+TEST(ServicesInput, KeyDownOnTheFirstFrameIsJustPressed)
 {
     ensure_headless_kit();
     forget_input();
@@ -26,7 +26,7 @@ TEST(ShellInput, KeyDownOnTheFirstFrameIsJustPressed)
     EXPECT_FALSE(key_just_pressed(key_code_x));
 }
 
-TEST(ShellInput, OneFramePressCountsOneThenZero)
+TEST(ServicesInput, OneFramePressCountsOneThenZero)
 {
     ensure_headless_kit();
     forget_input();
@@ -40,7 +40,7 @@ TEST(ShellInput, OneFramePressCountsOneThenZero)
     EXPECT_EQ(key_held[key_code_up], 0);
 }
 
-TEST(ShellInput, HeldInputsCountUpAndAreJustPressedOnce)
+TEST(ServicesInput, HeldInputsCountUpAndAreJustPressedOnce)
 {
     ensure_headless_kit();
     forget_input();
@@ -56,7 +56,7 @@ TEST(ShellInput, HeldInputsCountUpAndAreJustPressedOnce)
     EXPECT_EQ(presses, 1);
 }
 
-TEST(ShellInput, PadButtonThreeConfirmsAndOthersDoNot)
+TEST(ServicesInput, PadButtonThreeConfirmsAndOthersDoNot)
 {
     ensure_headless_kit();
     forget_input();
@@ -68,7 +68,7 @@ TEST(ShellInput, PadButtonThreeConfirmsAndOthersDoNot)
     EXPECT_TRUE(confirm_pressed());
 }
 
-TEST(ShellInput, HatAnglesLightTheirDirections)
+TEST(ServicesInput, HatAnglesLightTheirDirections)
 {
     ensure_headless_kit();
     struct hat_case {
@@ -92,7 +92,7 @@ TEST(ShellInput, HatAnglesLightTheirDirections)
     }
 }
 
-TEST(ShellInput, NoPadPressesNothing)
+TEST(ServicesInput, NoPadPressesNothing)
 {
     ensure_headless_kit();
     forget_input();
@@ -108,7 +108,7 @@ TEST(ShellInput, NoPadPressesNothing)
     EXPECT_FALSE(confirm_pressed());
 }
 
-TEST(ShellInput, StickFollowsThePadAxis)
+TEST(ServicesInput, StickFollowsThePadAxis)
 {
     ensure_headless_kit();
     forget_input();
@@ -120,7 +120,7 @@ TEST(ShellInput, StickFollowsThePadAxis)
     EXPECT_EQ(stick_x, -730);
 }
 
-TEST(ShellInput, HoldingZThroughASceneChangeDoesNotConfirmAgain)
+TEST(ServicesInput, HoldingZThroughASceneChangeDoesNotConfirmAgain)
 {
     // The title leads to the story; on a control page the story would turn
     // the page on a fresh press of Z.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 
@@ -22,7 +22,7 @@ int logged_at(const std::string& file, int from)
 
 }  // namespace
 
-TEST(ShellMedia, LoadsEveryPictureAndTrackInItsOrder)
+TEST(ServicesMedia, LoadsEveryPictureAndTrackInItsOrder)
 {
     ensure_headless_kit();
     working_folder folder("media-order");
@@ -72,7 +72,7 @@ TEST(ShellMedia, LoadsEveryPictureAndTrackInItsOrder)
     EXPECT_EQ(logged_at("media/back/stage1-3.png", 0), -1) << "row 1 has two entries";
 }
 
-TEST(ShellMedia, MissingFilesLeaveTheGameRunning)
+TEST(ServicesMedia, MissingFilesLeaveTheGameRunning)
 {
     ensure_headless_kit();
     working_folder folder("media-missing");

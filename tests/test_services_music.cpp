@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 
@@ -31,7 +31,7 @@ std::vector<std::string> events() { return kit::sound_events_this_frame(); }
 
 }  // namespace
 
-TEST(ShellMusic, FirstSwitchStopsNothing)
+TEST(ServicesMusic, FirstSwitchStopsNothing)
 {
     two_tracks files = load_two_tracks();
     ASSERT_GT(music_tracks[0].handle, 0);
@@ -40,7 +40,7 @@ TEST(ShellMusic, FirstSwitchStopsNothing)
     EXPECT_EQ(current_track, 0);
 }
 
-TEST(ShellMusic, SwitchingToThePlayingTrackRestartsIt)
+TEST(ServicesMusic, SwitchingToThePlayingTrackRestartsIt)
 {
     two_tracks files = load_two_tracks();
     switch_music(track_title, DX_PLAYTYPE_LOOP);
@@ -50,7 +50,7 @@ TEST(ShellMusic, SwitchingToThePlayingTrackRestartsIt)
     EXPECT_EQ(current_track, 0);
 }
 
-TEST(ShellMusic, SwitchingStopsTheLastTrackStartedEvenAfterItEnded)
+TEST(ServicesMusic, SwitchingStopsTheLastTrackStartedEvenAfterItEnded)
 {
     two_tracks files = load_two_tracks();
     switch_music(track_stage, DX_PLAYTYPE_BACK);
@@ -62,7 +62,7 @@ TEST(ShellMusic, SwitchingStopsTheLastTrackStartedEvenAfterItEnded)
     EXPECT_EQ(current_track, 0);
 }
 
-TEST(ShellMusic, LoadsTheSixTracksInOrder)
+TEST(ServicesMusic, LoadsTheSixTracksInOrder)
 {
     ensure_headless_kit();
     working_folder folder("music-empty");
@@ -84,7 +84,7 @@ TEST(ShellMusic, LoadsTheSixTracksInOrder)
     for (int i = 6; i < 16; ++i) EXPECT_EQ(music_tracks[i].handle, 0);
 }
 
-TEST(ShellMusic, MissingTrackPlaysNothingAndTheGameGoesOn)
+TEST(ServicesMusic, MissingTrackPlaysNothingAndTheGameGoesOn)
 {
     ensure_headless_kit();
     clear_music_table();
@@ -117,7 +117,7 @@ void write_ramp_track(const std::string& name, int samples)
 
 }  // namespace
 
-TEST(ShellMusic, LoopingTracksResumeAtTheirOwnLoopPositions)
+TEST(ServicesMusic, LoopingTracksResumeAtTheirOwnLoopPositions)
 {
     struct loop_case {
         music_track_id track;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "services/text.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 
-using namespace shell_test;
+using namespace program_test;
 
 namespace {
 
@@ -36,7 +36,7 @@ lit_box lit_pixels(int first_row, int last_row)
 
 game& fonts_ready()
 {
-    game& g = shell_game();  // its kit set-up made the fonts
+    game& g = test_game();  // its kit set-up made the fonts
     kit::clear_debug_lines();
     ClearDrawScreen();
     return g;
@@ -44,7 +44,7 @@ game& fonts_ready()
 
 }  // namespace
 
-TEST(ShellText, CentredSmallTextHasItsTopEdgeAt292)
+TEST(ServicesText, CentredSmallTextHasItsTopEdgeAt292)
 {
     fonts_ready();
     draw_text_centered(320, 300, GetColor(255, 255, 255), font_small, prompt);
@@ -62,7 +62,7 @@ TEST(ShellText, CentredSmallTextHasItsTopEdgeAt292)
     EXPECT_GE(text.right, left + width - 6);
 }
 
-TEST(ShellText, LongerCountsMoveTheCentredTextLeft)
+TEST(ServicesText, LongerCountsMoveTheCentredTextLeft)
 {
     fonts_ready();
     draw_text_centered(320, 240, GetColor(255, 255, 255), font_small, "獲得したパーツ数：0");
@@ -91,7 +91,7 @@ std::vector<std::uint32_t> screen_pixels()
 
 }  // namespace
 
-TEST(ShellText, CentredTextLandsWhereTheCentringRuleSaysForOddAndEvenWidths)
+TEST(ServicesText, CentredTextLandsWhereTheCentringRuleSaysForOddAndEvenWidths)
 {
     // Centred on x, a text of width w starts at x - w / 2, an odd width's half
     // pixel going left; it starts half the font's height above y.
@@ -122,7 +122,7 @@ TEST(ShellText, CentredTextLandsWhereTheCentringRuleSaysForOddAndEvenWidths)
     EXPECT_TRUE(odd_seen && even_seen) << "the texts must give odd and even widths";
 }
 
-TEST(ShellText, TopLeftTextStartsAtItsCorner)
+TEST(ServicesText, TopLeftTextStartsAtItsCorner)
 {
     fonts_ready();
     draw_text(265, 241, GetColor(255, 255, 0), font_small, "取得したパーツ数：0");
@@ -135,7 +135,7 @@ TEST(ShellText, TopLeftTextStartsAtItsCorner)
     EXPECT_EQ(kit::screen_pixel(text.left, text.top) & 0xff, 0u) << "yellow has no blue";
 }
 
-TEST(ShellText, UnknownFontDrawsNothingAndSaysSoOncePerCall)
+TEST(ServicesText, UnknownFontDrawsNothingAndSaysSoOncePerCall)
 {
     fonts_ready();
     draw_text(320, 300, GetColor(255, 255, 255), 3, "abc");
@@ -148,7 +148,7 @@ TEST(ShellText, UnknownFontDrawsNothingAndSaysSoOncePerCall)
     EXPECT_TRUE(lit_pixels(250, 350).empty());
 }
 
-TEST(ShellText, EmptyTextDrawsNothingInAnyFont)
+TEST(ServicesText, EmptyTextDrawsNothingInAnyFont)
 {
     fonts_ready();
     for (int font = 0; font < 3; ++font) {
@@ -159,7 +159,7 @@ TEST(ShellText, EmptyTextDrawsNothingInAnyFont)
     EXPECT_TRUE(kit::debug_lines().empty());
 }
 
-TEST(ShellText, GlyphTextIsCentredCellByCellAndSkipsWideBytes)
+TEST(ServicesText, GlyphTextIsCentredCellByCellAndSkipsWideBytes)
 {
     fonts_ready();
     int saved = glyph_images['A'];
@@ -179,7 +179,7 @@ TEST(ShellText, GlyphTextIsCentredCellByCellAndSkipsWideBytes)
     EXPECT_NE(kit::screen_pixel(280, 240), 0u);
 }
 
-TEST(ShellText, GlyphTintIsUndoneAfterTheText)
+TEST(ServicesText, GlyphTintIsUndoneAfterTheText)
 {
     fonts_ready();
     int saved = glyph_images['B'];
@@ -191,7 +191,7 @@ TEST(ShellText, GlyphTintIsUndoneAfterTheText)
     EXPECT_EQ(kit::screen_pixel(150, 150), 0xffffffu);
 }
 
-TEST(ShellText, PercentSignsReachTheScreenAsTheyAre)
+TEST(ServicesText, PercentSignsReachTheScreenAsTheyAre)
 {
     // Were the text used as a format, "%%" would shrink to one sign and "%s" read garbage.
     fonts_ready();
@@ -213,7 +213,7 @@ TEST(ShellText, PercentSignsReachTheScreenAsTheyAre)
     }
 }
 
-TEST(ShellTextTable, CountedLinesEndInTheirCount)
+TEST(ServicesTextTable, CountedLinesEndInTheirCount)
 {
     struct line_case {
         text_line line;
@@ -231,7 +231,7 @@ TEST(ShellTextTable, CountedLinesEndInTheirCount)
     for (const line_case& c : cases) EXPECT_EQ(line_text(c.line, c.count), c.expected) << c.line;
 }
 
-TEST(ShellTextTable, DrawnCharactersAreEveryCharacterOfTheTableOnce)
+TEST(ServicesTextTable, DrawnCharactersAreEveryCharacterOfTheTableOnce)
 {
     const std::string all = drawn_characters();
     for (const char* character : {"Z", "く", "○", "P", "残", "：", "獲", "0", "9"})
@@ -245,7 +245,7 @@ TEST(ShellTextTable, DrawnCharactersAreEveryCharacterOfTheTableOnce)
     EXPECT_EQ(all.find("x"), std::string::npos);
 }
 
-TEST(ShellTextTable, TextOutsideTheTableIsLoggedOnce)
+TEST(ServicesTextTable, TextOutsideTheTableIsLoggedOnce)
 {
     fonts_ready();
     auto said = [] {

@@ -1,5 +1,5 @@
 // Closing the window in any scene ends the game cleanly: the loop stops after
-// that frame, the running stage and its world are released, the shell and the
+// that frame, the running stage and its world are released, the program and the
 // kit are shut down, and the program reports success. Every case runs the
 // whole program in a fresh child process that ends with exit(), so a build with
 // the leak checker (or valgrind --trace-children) also sees nothing leaked.

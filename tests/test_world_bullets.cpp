@@ -11,7 +11,7 @@
 #include "player/player.h"
 #include "test_enemy_arena.h"
 #include "test_maps.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 #include "test_support.h"
 #include "world/world.h"
 

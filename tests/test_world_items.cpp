@@ -12,7 +12,7 @@
 #include "player/player.h"
 #include "test_enemy_arena.h"
 #include "test_maps.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 #include "test_support.h"
 #include "world/world.h"
 #include "world/world_drawing.h"
@@ -26,11 +26,11 @@ protected:
     void SetUp() override
     {
         ensure_headless_kit();
-        shell_test::forget_input();
+        program_test::forget_input();
         saved_target = parts_target;
         saved_collected = parts_collected;
         saved_air_sound = get_air_sound;
-        get_air_sound = LoadSoundMem(shell_test::write_silent_wav("items/air.wav").c_str(), 3, -1);
+        get_air_sound = LoadSoundMem(program_test::write_silent_wav("items/air.wav").c_str(), 3, -1);
         open_room(open_floor(12, 12));
         ScreenFlip();
     }
@@ -270,7 +270,7 @@ TEST_F(Items, TheArrowPointsTheWayOfTheLongerDistanceAndATieGoesSideways)
 // behind: the arrow's picture brings its own pale tag for each of its turns.
 TEST_F(Items, TheLabelStandsOnAPaleTagWhicheverWayTheArrowTurns)
 {
-    shell_test::shell_game();  // the fonts
+    program_test::test_game();  // the fonts
     load_item_media();
     ASSERT_GE(arrow_image, 0) << "media/item/arrow.png";
     constexpr std::uint32_t white = 0xffffff;

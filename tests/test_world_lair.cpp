@@ -8,7 +8,7 @@
 #include "enemy/enemy_classes.h"
 #include "player/player.h"
 #include "services/random.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 #include "world/stage.h"
 #include "world/world.h"
 
@@ -27,7 +27,7 @@ const enemy* find_spider()
 // on the starting ledge and unlimited air on; -1 when it never comes.
 int spider_arrival(unsigned int seed, float& last_x, float& last_y)
 {
-    shell_test::forget_input();
+    program_test::forget_input();
     game_srand(seed);
     bossStage lair;
     EXPECT_TRUE(lair.loaded());

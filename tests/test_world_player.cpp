@@ -13,7 +13,7 @@
 #include "services/input.h"
 #include "test_enemy_arena.h"
 #include "test_maps.h"
-#include "test_shell_frames.h"
+#include "test_program_frames.h"
 #include "test_support.h"
 #include "world/world.h"
 
@@ -37,20 +37,20 @@ protected:
     void SetUp() override
     {
         ensure_headless_kit();
-        shell_test::forget_input();
+        program_test::forget_input();
         current_world = std::make_unique<world>(walled_room(columns, rows), 0);
         reset_player(5, 5);
         player.x = 320;
         player.y = 352;
         saved_shoot_sound = shoot_sound;
         saved_jump_sound = jump_sound;
-        shoot_sound = LoadSoundMem(shell_test::write_silent_wav("player/shoot.wav").c_str(), 3, -1);
-        jump_sound = LoadSoundMem(shell_test::write_silent_wav("player/jump.wav").c_str(), 3, -1);
+        shoot_sound = LoadSoundMem(program_test::write_silent_wav("player/shoot.wav").c_str(), 3, -1);
+        jump_sound = LoadSoundMem(program_test::write_silent_wav("player/jump.wav").c_str(), 3, -1);
         ScreenFlip();  // start from a frame without sound events
     }
     void TearDown() override
     {
-        shell_test::forget_input();
+        program_test::forget_input();
         shoot_sound = saved_shoot_sound;
         jump_sound = saved_jump_sound;
         player_bullets.clear();
@@ -135,7 +135,7 @@ TEST_F(PlayerMoves, PadButtonsDiveRiseAndShootAndUnlimitedAirKeepsTheTankFull)
     };
     for (const button_case& c : cases) {
         SCOPED_TRACE(c.what);
-        shell_test::forget_input();
+        program_test::forget_input();
         player_bullets.clear();
         player.x = 320;
         player.y = 352;
@@ -175,7 +175,7 @@ TEST_F(PlayerMoves, ArrowsAndStickMoveAndTurnTheFigure)
     };
     for (const move_case& c : cases) {
         SCOPED_TRACE(c.what);
-        shell_test::forget_input();
+        program_test::forget_input();
         player.x = 320;
         player.vy = 0;
         player.state = idle;
@@ -193,7 +193,7 @@ TEST_F(PlayerMoves, MovingKeepsTheShootStripsAndEndsTheJumpStrip)
     const player_state after[] = {walk, walk, walk, shoot, air_shoot};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(static_cast<int>(before[i]));
-        shell_test::forget_input();
+        program_test::forget_input();
         player.state = before[i];
         frame({key_code_right});
         EXPECT_EQ(player.state, after[i]);

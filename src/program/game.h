@@ -52,7 +52,7 @@ private:
 void load_media();
 
 // Empties the music table, the effect list and current_track.
-void reset_shell();
+void reset_program_state();
 
 // How the program is started: the game in its window, or the headless runner.
 struct program_options {

@@ -1,16 +1,16 @@
 #!/bin/bash
 # Lists the include arrows between the folders of src/ and fails on any arrow
 # that runs up: a folder may include only from its own layer or a lower one.
-# The layers are the numbers in the first column of README.md's Layout table.
-# usage: check_layers.sh ROOT   (the folder holding README.md and src/)
+# The layers are the numbers of src/layers.txt ("LAYER FOLDER" lines, # comments).
+# usage: check_layers.sh ROOT   (the folder holding src/ and src/layers.txt)
 set -u
 root=${1:?usage: check_layers.sh ROOT}
 
 declare -A layer
 while read -r number folder; do layer[$folder]=$number; done < <(
-    sed -nE 's/^\| *([0-9]+) *\| *`src\/([a-z_]+)`.*/\1 \2/p' "$root/README.md")
+    sed -nE 's/^ *([0-9]+) +([a-z_]+) *$/\1 \2/p' "$root/src/layers.txt" 2> /dev/null)
 if [ ${#layer[@]} -eq 0 ]; then
-    echo "no layers found in the Layout table of $root/README.md"
+    echo "no layers found in $root/src/layers.txt"
     exit 1
 fi
 
@@ -18,7 +18,7 @@ failed=0
 for dir in "$root"/src/*/; do
     folder=$(basename "$dir")
     if [ -z "${layer[$folder]:-}" ]; then
-        echo "src/$folder has no layer in README.md's Layout table"
+        echo "src/$folder has no layer in src/layers.txt"
         failed=1
     fi
 done

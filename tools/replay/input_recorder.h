@@ -27,5 +27,5 @@ private:
     script_step run_;
 };
 
-// The input the game sampled this frame, from the shell's input state.
+// The input the game sampled this frame, from the services' input state.
 script_input input_sampled_this_frame();

@@ -5,6 +5,6 @@
 #include <string>
 #include <vector>
 
-// Reads the shell, world, player, enemy and item globals; `sounds` are the
+// Reads the program, services, world, player, enemy and item globals; `sounds` are the
 // files played during the frame. No newline at the end.
 std::string state_dump_line(std::int64_t frame, const std::vector<std::string>& sounds);
