@@ -1,5 +1,7 @@
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64. The -posix
 # compilers, because the mixer and the picture decoding run on std::thread.
+# scripts/windows-deps.sh builds the libraries with it too: a change here that
+# alters them raises that script's recipe number.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

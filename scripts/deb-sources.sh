@@ -1,10 +1,10 @@
-# For the scripts that build libraries from Debian's own source packages:
-# which source and version lies behind each native -dev package, the deb-src
-# entries, and fetching with its fallbacks. web-deps.sh sources it;
-# windows-deps.sh still holds its own copy of the same code, because moving it
-# here changes the key of its cache and rebuilds the Windows libraries.
-# Sourced, not run. The caller defines say() and sets $work (fetch logs and
-# sources go under $work/src) before fetching.
+# For the scripts that build libraries from Debian's own source packages
+# (windows-deps.sh, web-deps.sh): which source and version lies behind each
+# native -dev package, the deb-src entries, fetching with its fallbacks, and
+# the cache the libraries are built into.
+# Sourced, not run. The caller defines say() and sets $cache before
+# open_cache; start_build sets $work (fetch logs and sources go under
+# $work/src).
 
 # Fills sources[] (in the order given) and version_of[name] from the native
 # -dev packages named as arguments.
@@ -108,8 +108,53 @@ source_dir() {
     find "$work/src/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-# The versions actually built, one "name version" a line.
-write_versions() {
+# The versions, one "name version" a line.
+print_versions() {
     local name
-    for name in "${sources[@]}"; do echo "$name ${version_of[$name]}"; done > "$1"
+    for name in "${sources[@]}"; do echo "$name ${version_of[$name]}"; done
+}
+
+# KIND RECIPE TOOLCHAIN_VERSIONS: sets $prefix, the cache folder of one kind of
+# libraries, keyed by the recipe's number (raised by hand whenever the build
+# changes what it makes), the sources' versions and the toolchain's, not by
+# the scripts' text, so that a comment or a shared helper rebuilds nothing.
+# One build at a time on a machine: a second run waits on the lock (held until
+# the script ends), then finds the first's prefix.
+open_cache() {
+    local kind=$1 recipe=$2 toolchain_versions=$3 key
+    key=$( { echo "recipe $recipe"; print_versions; echo "$toolchain_versions"; } | sha256sum | cut -c1-16)
+    prefix=$cache/$kind-$key
+    mkdir -p "$cache"
+    exec 9> "$cache/$kind.lock"
+    flock 9
+}
+
+# Ends the script, printing the prefix, when its libraries are already built.
+reuse_cache() {
+    [[ -f $prefix/.complete ]] || return 0
+    say "cached in $prefix"
+    echo "$prefix"
+    exit 0
+}
+
+# KIND: an empty prefix and work folder, the sources fetched into it. Built in
+# place; only a finished prefix carries .complete.
+start_build() {
+    work=$cache/$1-build
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work/src" "$prefix"
+    started=$SECONDS
+    ensure_source_entries
+    local name
+    for name in "${sources[@]}"; do fetch "$name"; done
+    say "sources fetched in $((SECONDS - started)) s"
+}
+
+# Marks the prefix complete with the versions actually built, and prints it.
+finish_build() {
+    print_versions > "$prefix/versions.txt"
+    touch "$prefix/.complete"
+    rm -rf "$work"
+    say "built in $((SECONDS - started)) s into $prefix"
+    echo "$prefix"
 }

@@ -4,7 +4,8 @@
 # at the versions of the native -dev packages, with Debian's emscripten.
 # Emscripten's own system libraries (libc, libc++, its SDL glue...) go into a
 # private cache beside them, since Debian's is read-only. The result is cached
-# outside the clone, keyed by those versions, the toolchain and this script.
+# outside the clone, keyed by the recipe's number, those versions and the
+# toolchain's; one build at a time.
 #
 # Usage: web-deps.sh        prints the prefix holding include/ lib/ and emcache/
 #                           (build the game with EM_CACHE=<prefix>/emcache EM_FROZEN_CACHE=)
@@ -18,6 +19,9 @@ jobs=${JOBS:-$(nproc)}
 
 say() { echo "web-deps: $*" >&2; }
 
+# Raise it whenever the build below (or the probe) changes what it makes.
+recipe=1
+
 . "$root/scripts/deb-sources.sh"
 . "$root/scripts/web-env.sh"
 
@@ -26,16 +30,7 @@ read_source_versions zlib1g-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev l
 
 toolchain_versions=$(dpkg-query -W emscripten binaryen clang-14 lld-14 2> /dev/null) ||
     { say "emscripten is not installed (scripts/web-setup.sh installs it)"; exit 1; }
-key=$( {
-    for name in "${sources[@]}"; do echo "$name ${version_of[$name]}"; done
-    echo "$toolchain_versions"
-    cat "$0" "$root/scripts/deb-sources.sh" "$root/scripts/web-env.sh" "$root/scripts/web-deps-probe.c"
-} | sha256sum | cut -c1-16)
-prefix=$cache/web-deps-$key
-# One build at a time on a machine: a second run waits, then finds the first's prefix.
-mkdir -p "$cache"
-exec 9> "$cache/web-deps.lock"
-flock 9
+open_cache web-deps "$recipe" "$toolchain_versions"
 # The system libraries depend on emscripten alone: one cache per toolchain.
 emcache=$cache/emscripten-$(echo "$toolchain_versions" | sha256sum | cut -c1-16)
 # Debian's package ships the system libraries built, in a cache that is
@@ -50,18 +45,8 @@ if [[ ! -f $emcache/.copied ]]; then
     touch "$emcache/.copied"
 fi
 use_emscripten_cache "$emcache"
-if [[ -f $prefix/.complete ]]; then
-    say "cached in $prefix"
-    echo "$prefix"
-    exit 0
-fi
-
-ensure_source_entries
-
-work=$cache/web-deps-build
-# Built in place; only a finished prefix carries .complete.
-rm -rf "$work" "$prefix"
-mkdir -p "$work/src" "$prefix"
+reuse_cache
+start_build web-deps
 ln -s "$emcache" "$prefix/emcache"
 stage=$prefix
 
@@ -152,10 +137,6 @@ PC
     say "libsdl2 $version: $((SECONDS - start)) s ($(ls "$objects"/*/*.o | wc -l) files)"
 }
 
-started=$SECONDS
-for name in "${sources[@]}"; do fetch "$name"; done
-say "sources fetched in $((SECONDS - started)) s"
-
 # The system libraries, ready before the lanes below, which would queue on its lock.
 start=$SECONDS
 echo 'int main() { return 0; }' > "$work/empty.cpp"
@@ -222,8 +203,4 @@ emcc -O2 "$root/scripts/web-deps-probe.c" -o "$work/probe.js" -I"$stage/include"
 grep '^probe:' "$work/probe.log" | sed 's/^/web-deps: /' >&2
 say "probe under Node: $((SECONDS - start)) s"
 
-write_versions "$stage/versions.txt"
-touch "$stage/.complete"
-rm -rf "$work"
-say "built in $((SECONDS - started)) s into $prefix"
-echo "$prefix"
+finish_build
