@@ -2,8 +2,8 @@
 // go half a second after they were last seen unless the game still lists them,
 // which keeps a whole game's pictures from piling up (what comes next is
 // decoded ahead anyway); such a picture is decoded again when next drawn.
-#include "kit/video/pictures.h"
 #include "kit/video/picture_sheets.h"
+#include "kit/video/pictures.h"
 
 namespace {
 

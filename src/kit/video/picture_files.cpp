@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
-#include "kit/video/png_chunks.h"
 #include "kit/video/picture_sheets.h"
+#include "kit/video/png_chunks.h"
 
 namespace {
 

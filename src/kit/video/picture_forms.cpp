@@ -6,8 +6,8 @@
 // go, so no picture is held twice.
 #include <algorithm>
 
-#include "kit/video/pictures.h"
 #include "kit/video/picture_sheets.h"
+#include "kit/video/pictures.h"
 
 namespace {
 

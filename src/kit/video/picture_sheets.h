@@ -15,9 +15,9 @@ namespace kit::detail {
 
 struct sheet {
     std::string path;
-    std::vector<unsigned char> png;     // the file, kept to decode (again) when a form is made
-    SDL_Surface* pixels = nullptr;      // ARGB8888, while held
-    std::unique_ptr<png_rows> decoding; // while `pixels` are decoded ahead, row by row
+    std::vector<unsigned char> png;      // the file, kept to decode (again) when a form is made
+    SDL_Surface* pixels = nullptr;       // ARGB8888, while held
+    std::unique_ptr<png_rows> decoding;  // while `pixels` are decoded ahead, row by row
     int width = 0, height = 0;
     bool has_alpha = false;
     bool broken = false;            // the PNG would not decode: never drawn

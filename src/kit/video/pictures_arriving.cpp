@@ -16,7 +16,7 @@ struct awaited_sheet {
     int sheet_index = 0;
     int first_picture = 0;  // its pictures follow one another
     int picture_count = 0;
-    int cells_asked = 0;    // LoadDivGraph's count; 0 for LoadGraph's whole picture
+    int cells_asked = 0;  // LoadDivGraph's count; 0 for LoadGraph's whole picture
 };
 
 std::vector<awaited_sheet> awaited;
