@@ -7,8 +7,8 @@ endif()
 
 set(playthrough_dir ${CMAKE_CURRENT_SOURCE_DIR}/replays)
 set(rerecord_commands)
-# The one list every platform's test walks (tests/windows/run.sh, the browser's
-# replays): one line per replay, tab-separated: name, input script, .expect
+# The one list every other platform's test walks (tests/replays/compare_platform.sh,
+# for Windows and the browser): one line per replay, tab-separated: name, input script, .expect
 # file, and the runner's arguments as the .expect file records them.
 set(TORLUNE_REPLAY_LIST ${CMAKE_CURRENT_BINARY_DIR}/replays.list)
 set(replay_list_text "# name\tscript\texpect\trunner arguments\n")

@@ -58,35 +58,8 @@ done
 web_game=$work/game
 
 # ---- 1. the recorded replays under Node ------------------------------------------
-started_all=$SECONDS
-replays=0
-while IFS=$'\t' read -r name script expect args; do
-    [[ -z $name || $name == \#* ]] && continue
-    replays=$((replays + 1))
-    started=$SECONDS
-    cmake "-DRUNNER=$(IFS=';'; echo "${web_runner[*]}")" -DGAME_DIR="$web_game" -DWORK="$work/replays/$name" \
-        -DSCRIPT="$script" -DEXPECT="$expect" -P "$source_dir/tests/replays/check_playthrough.cmake" \
-        > "$work/replay_$name.log" 2>&1 ||
-        { fail "replay $name under Node: $(head -c 2000 "$work/replay_$name.log")"; continue; }
-    checked=$((SECONDS - started))
-    # Every 30th frame of both runners, byte for byte.
-    # shellcheck disable=SC2086
-    (cd "$web_game" && "${web_runner[@]}" $args --input "$script" --dump-every 30) \
-        > "$work/$name.web.jsonl" 2> "$work/$name.web.err"
-    # shellcheck disable=SC2086
-    (cd "$linux_game" && "$linux_runner" $args --input "$script" --dump-every 30) \
-        > "$work/$name.linux.jsonl" 2> "$work/$name.linux.err"
-    lines=$(wc -l < "$work/$name.linux.jsonl")
-    if ((lines < 10)); then
-        fail "replay $name: the Linux runner dumped only $lines lines"
-    elif ! cmp -s "$work/$name.web.jsonl" "$work/$name.linux.jsonl"; then
-        fail "replay $name: the dumps differ from the Linux runner's: $(diff "$work/$name.linux.jsonl" "$work/$name.web.jsonl" | head -c 1500)"
-    else
-        say "replay $name: scene checks pass (${checked} s), $lines dumps identical to Linux ($((SECONDS - started)) s in all)"
-    fi
-done < "$replay_list"
-((replays > 0)) || fail "$replay_list lists no replay"
-say "$replays replays under Node in $((SECONDS - started_all)) s"
+bash "$source_dir/tests/replays/compare_platform.sh" "$web_game" "$linux_game" "$replay_list" "$work" \
+    "${web_runner[@]}" || fail "the replays under Node"
 
 # ---- 2. the page in a browser ----------------------------------------------------
 zip=$(find "$web_build" -maxdepth 1 -name 'torlune-*-web.zip' | head -n 1)

@@ -74,33 +74,8 @@ else
 fi
 
 # ---- 1. the recorded replays ---------------------------------------------------
-replays=0
-# Read on descriptor 3: Wine and the runners must not eat the list from stdin.
-while IFS=$'\t' read -r -u 3 name script expect args; do
-    [[ -z $name || $name == \#* ]] && continue
-    replays=$((replays + 1))
-    started=$SECONDS
-    cmake "-DRUNNER=wine;$game/torlune-replay.exe" -DGAME_DIR="$game" -DWORK="$work/replays/$name" \
-        -DSCRIPT="$script" -DEXPECT="$expect" \
-        -P "$source_dir/tests/replays/check_playthrough.cmake" > "$work/replay_$name.log" 2>&1 ||
-        { fail "replay $name under Wine: $(head -c 2000 "$work/replay_$name.log")"; continue; }
-    # Every 30th frame of both runners, byte for byte.
-    # shellcheck disable=SC2086
-    (cd "$game" && "${win_runner[@]}" $args --input "$script" --dump-every 30) \
-        > "$work/$name.windows.jsonl" 2> "$work/$name.windows.err"
-    # shellcheck disable=SC2086
-    (cd "$linux_game" && "$linux_runner" $args --input "$script" --dump-every 30) \
-        > "$work/$name.linux.jsonl" 2> "$work/$name.linux.err"
-    lines=$(wc -l < "$work/$name.linux.jsonl")
-    if ((lines < 10)); then
-        fail "replay $name: the Linux runner dumped only $lines lines"
-    elif ! cmp -s "$work/$name.windows.jsonl" "$work/$name.linux.jsonl"; then
-        fail "replay $name: the dumps differ from the Linux runner's: $(diff "$work/$name.linux.jsonl" "$work/$name.windows.jsonl" | head -c 1500)"
-    else
-        say "replay $name: scene checks pass, $lines dumps identical to Linux ($((SECONDS - started)) s)"
-    fi
-done 3< "$replay_list"
-((replays > 0)) || fail "the replay list $replay_list names no replay"
+bash "$source_dir/tests/replays/compare_platform.sh" "$game" "$linux_game" "$replay_list" "$work" \
+    "${win_runner[@]}" || fail "the replays under Wine"
 
 # ---- 2. the pictures, Japanese text included --------------------------------------
 # The opening: title (frame 200), the story, and every prologue page (Z every 20 frames).
