@@ -107,6 +107,20 @@ $(SETUP_TEST_STAMP): scripts/setup.sh
 	bash scripts/setup.sh test
 	@mkdir -p $(@D) && touch $@
 
+# The house's own checks: the C++ sources against .clang-format, every shell
+# script through shellcheck (.shellcheckrc: following what they source).
+LINT_SOURCES = $(shell git ls-files -- 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h')
+LINT_SCRIPTS = $(shell git ls-files -- '*.sh' .ci/run)
+
+lint: $(SETUP_TEST_STAMP)
+	@status=0; \
+	if clang-format --dry-run --Werror $(LINT_SOURCES); then \
+		echo "clang-format: the $(words $(LINT_SOURCES)) C++ files are as .clang-format has them"; \
+	else echo "clang-format: FAILED (clang-format -i FILE puts a file right)"; status=1; fi; \
+	if shellcheck $(LINT_SCRIPTS); then echo "shellcheck: the $(words $(LINT_SCRIPTS)) scripts pass"; \
+	else echo "shellcheck: FAILED"; status=1; fi; \
+	exit $$status
+
 # The fuzz targets are built here too, with clang and their own sanitizers.
 sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORLUNE_SANITIZE=ON -DTORLUNE_REQUIRE_TESTS=ON
