@@ -2,10 +2,13 @@
 #   make run    installs what building and playing need, builds, and starts the game
 #   make test   installs that and the test tools, builds, and runs every test
 # while changing code:
-#   make check  builds and runs the quick labels: unit, media and replay
+#   make check  builds what the quick labels need and runs them (unit, media and
+#               replay, less the whole-game replay), and says how long it took
 # and for CI:
+#   make lint       clang-format over the C++ sources, shellcheck over every script
 #   make sanitize   every test and a 200 000-frame soak built with AddressSanitizer,
-#                   UndefinedBehaviorSanitizer and LeakSanitizer (in build-sanitize)
+#                   UndefinedBehaviorSanitizer and LeakSanitizer (in build-sanitize),
+#                   and the fuzz targets built with clang and run a while
 # and for Windows, cross-built with mingw-w64 and tested under Wine:
 #   make windows       build-windows/torlune-<version>-windows-x64.zip
 #   make test-windows  the replays, the window and the zip under Wine
@@ -46,7 +49,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps web test-web serve-web clean
+.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check check-steps lint sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps web test-web serve-web clean
 
 all: build
 
@@ -77,14 +80,52 @@ run: build
 test: build-test
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-check: build-test
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(unit|media|replay)$$'
+# What the quick labels run: the game, the runner, the autopilot, the media and
+# the test programs; not the benchmark, the soak or the other tools.
+CHECK_TARGETS := torlune torlune-replay torlune-autopilot torlune-tests-unit torlune-tests-media \
+	torlune-tests-replay torlune-maths-bits stage_maps media_sprites media_screens media_sound shipped_font
+# The whole game, replayed twice (its checks and its pictures ahead), takes the
+# longest by far: `make test` runs it.
+CHECK_LEAVES_OUT := whole_game
+# The set-up probes run once, and again when scripts/setup.sh changes.
+SETUP_TEST_STAMP := $(BUILD)/setup-test.stamp
 
-# The fuzz targets carry their own sanitizers and already ran in `make test`.
+check:
+	@started=$$(date +%s%N); $(MAKE) --no-print-directory check-steps; status=$$?; \
+	seconds=$$(awk -v ns=$$(($$(date +%s%N) - started)) 'BEGIN { printf "%.1f", ns / 1e9 }'); \
+	if ((status == 0)); then echo "make check: passed in $$seconds s"; \
+	else echo "make check: FAILED after $$seconds s"; fi; exit $$status
+
+# Configured once (the build runs CMake again when a CMakeLists.txt changes).
+check-steps: $(SETUP_TEST_STAMP)
+	@grep -qs '^TORLUNE_REQUIRE_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORLUNE_REQUIRE_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS) --target $(CHECK_TARGETS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L '^(unit|media|replay)$$' -E '$(CHECK_LEAVES_OUT)'
+
+$(SETUP_TEST_STAMP): scripts/setup.sh
+	bash scripts/setup.sh test
+	@mkdir -p $(@D) && touch $@
+
+# The house's own checks: the C++ sources against .clang-format, every shell
+# script through shellcheck (.shellcheckrc: following what they source).
+LINT_SOURCES = $(shell git ls-files -- 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h')
+LINT_SCRIPTS = $(shell git ls-files -- '*.sh' .ci/run)
+
+lint: $(SETUP_TEST_STAMP)
+	@status=0; \
+	if clang-format --dry-run --Werror $(LINT_SOURCES); then \
+		echo "clang-format: the $(words $(LINT_SOURCES)) C++ files are as .clang-format has them"; \
+	else echo "clang-format: FAILED (clang-format -i FILE puts a file right)"; status=1; fi; \
+	if shellcheck $(LINT_SCRIPTS); then echo "shellcheck: the $(words $(LINT_SCRIPTS)) scripts pass"; \
+	else echo "shellcheck: FAILED"; status=1; fi; \
+	exit $$status
+
+# The fuzz targets are built here too, with clang and their own sanitizers.
 sanitize: setup-test
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORLUNE_SANITIZE=ON -DTORLUNE_REQUIRE_TESTS=ON
 	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) -LE fuzz
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 # The Windows libraries are built once from Debian's sources and cached in
 # ~/.cache/torlune; the media are the native build's.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # For the scripts that build libraries from Debian's own source packages
 # (windows-deps.sh, web-deps.sh): which source and version lies behind each
 # native -dev package, the deb-src entries, fetching with its fallbacks, and
@@ -79,7 +80,7 @@ fetch_version() {
               while read -r file; do [[ -f $here/$file ]] || echo "$file"; done)
     [[ -n $missing ]] || return 1
     if grep -qv '\.asc$' <<< "$missing"; then return 1; fi
-    say "$name $version: the mirror lacks $(echo $missing); unpacking without it"
+    say "$name $version: the mirror lacks ${missing//$'\n'/ }; unpacking without it"
     local trimmed=${dsc%.dsc}.trimmed.dsc
     grep -vF -f <(echo "$missing") "$dsc" > "$trimmed"
     (cd "$here" && dpkg-source -x "$(basename "$trimmed")" >> "$log" 2>&1)
@@ -122,6 +123,7 @@ print_versions() {
 # the script ends), then finds the first's prefix.
 open_cache() {
     local kind=$1 recipe=$2 toolchain_versions=$3 key
+    : "${cache:?the caller sets cache}"
     key=$( { echo "recipe $recipe"; print_versions; echo "$toolchain_versions"; } | sha256sum | cut -c1-16)
     prefix=$cache/$kind-$key
     mkdir -p "$cache"

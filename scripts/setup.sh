@@ -37,7 +37,8 @@ play_needs=(
 
 # GoogleTest; a real X server with a window manager, key presses and window
 # captures; clang with its sanitizer and libFuzzer runtime for the fuzz
-# targets; the desktop entry and AppStream checks; valgrind for leak hunts.
+# targets; the desktop entry and AppStream checks; valgrind for leak hunts;
+# clang-format and shellcheck for make lint.
 test_needs=(
   "libgtest-dev pkgconfig gtest"
   "xvfb command Xvfb"
@@ -51,6 +52,8 @@ test_needs=(
   "desktop-file-utils command desktop-file-validate"
   "appstream command appstreamcli"
   "valgrind command valgrind"
+  "clang-format command clang-format"
+  "shellcheck command shellcheck"
 )
 
 # mingw-w64 and what building the Windows libraries from Debian's sources

@@ -62,6 +62,7 @@ build() {
     local name=$1 dir=$2
     shift 2
     local start=$SECONDS
+    # shellcheck disable=SC2015  # a failure of any step, the last included, ends the build
     cmake -S "$dir" -B "$work/build-$name" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_CXX_FLAGS_RELEASE="$cflags" \
@@ -90,6 +91,8 @@ build_sdl2() {
         folders+=("$dir/src/$folder")
     done
     # One emcc a folder (its start-up costs more than most of SDL's files), folders side by side.
+    # The inner shell expands its own arguments; any step failing ends the build.
+    # shellcheck disable=SC2016,SC2015
     printf '%s\n' "${folders[@]}" |
         xargs -P "$jobs" -I{} sh -c 'out="$2/$(echo "$1" | md5sum | cut -c1-12)" && mkdir -p "$out" &&
                                      cd "$out" && emcc -c "$1"/*.c $3 -I"$4/include" -w' \
@@ -134,7 +137,7 @@ Version: $upstream
 Libs: -L\${libdir} -lSDL2
 Cflags: -I\${includedir} -I\${includedir}/SDL2
 PC
-    say "libsdl2 $version: $((SECONDS - start)) s ($(ls "$objects"/*/*.o | wc -l) files)"
+    say "libsdl2 $version: $((SECONDS - start)) s ($(find "$objects" -name '*.o' | wc -l) files)"
 }
 
 # The system libraries, ready before the lanes below, which would queue on its lock.
@@ -194,6 +197,7 @@ build libsdl2-ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_VE
 
 # The proof: a small program using every library, run under Node.
 start=$SECONDS
+# shellcheck disable=SC2015  # a failure of either step ends the build
 emcc -O2 "$root/scripts/web-deps-probe.c" -o "$work/probe.js" -I"$stage/include" -I"$stage/include/SDL2" \
     -L"$stage/lib" -lSDL2_ttf -lharfbuzz -lSDL2_image -lSDL2 -lfreetype -lpng16 -ljpeg -lz -lmpg123 -sNODERAWFS=1 \
     > "$work/probe.log" 2>&1 &&

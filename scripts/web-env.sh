@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the web scripts: the environment Debian's emscripten needs here.
 # use_emscripten_cache DIR: emscripten builds its system libraries on first use
 # into its cache, and Debian's own cache is read-only and frozen.

@@ -37,6 +37,7 @@ build() {
     local name=$1 dir=$2
     shift 2
     local start=$SECONDS
+    # shellcheck disable=SC2015  # a failure of any step, the last included, ends the build
     cmake -S "$dir" -B "$work/build-$name" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTORLUNE_WINDOWS_PREFIX="$stage" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage" \

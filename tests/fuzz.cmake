@@ -1,7 +1,8 @@
 # The fuzz targets get a short run under clang's libFuzzer with the sanitizers
-# (ctest -L fuzz). The run builds its own clang configuration, so it runs alone.
+# (ctest -L fuzz), in the sanitizer build alone (make sanitize): the run builds
+# the game again with clang, a second compiler the plain build does without.
 find_program(TORLUNE_CLANGXX clang++)
-if(TORLUNE_CLANGXX)
+if(TORLUNE_CLANGXX AND TORLUNE_SANITIZE)
   add_test(NAME fuzz_stage_loader_and_input_script
            COMMAND bash ${CMAKE_SOURCE_DIR}/tools/fuzz/run.sh ${CMAKE_BINARY_DIR}/fuzz 30)
   set_tests_properties(fuzz_stage_loader_and_input_script PROPERTIES

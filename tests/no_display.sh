@@ -15,6 +15,7 @@ elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 echo "no display: exit $status after $elapsed_ms ms: $(cat "$err")"
 [ "$status" -eq 1 ] || { echo "FAILED: exit status $status, expected 1"; exit 1; }
 [ "$elapsed_ms" -lt 1000 ] || { echo "FAILED: took $elapsed_ms ms, more than a second"; exit 1; }
+# shellcheck disable=SC2015  # either name missing fails
 grep -q "DISPLAY" "$err" && grep -q "WAYLAND_DISPLAY" "$err" ||
     { echo "FAILED: the message does not name DISPLAY and WAYLAND_DISPLAY"; exit 1; }
 

@@ -65,6 +65,7 @@ done
 
 # ---- an X server of our own on a free display, with a window manager ---------
 game_pid=""
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
     if [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null; then
         # The game ends itself on SIGTERM; it needs its X server until then.
@@ -83,6 +84,7 @@ if ! command -v Xvfb > /dev/null; then
     say "SKIPPED: Xvfb is not installed"
     exit $skip
 fi
+# shellcheck disable=SC2119  # the default screen size
 start_xvfb || { say "SKIPPED: $x_error"; exit $skip; }
 say "Xvfb on $DISPLAY"
 start_openbox || fail "$x_error"
@@ -134,6 +136,7 @@ say "Z turned the first prologue page"
 # ---- pause: Esc stops the game under its dimmed last picture; Esc goes on -------
 light_of() { convert -size 640x480 -depth 8 rgb:"$1" -colorspace gray -format '%[fx:mean]' info:; }
 page_light=$(convert "$work/refs/page_1.png" -colorspace gray -format '%[fx:mean]' info:)
+# shellcheck disable=SC2317  # polled
 paused_view() { look && [[ $seen == unknown ]]; }
 press Escape
 poll "$screen_limit" paused_view || fail "Esc did not pause the game (still seen: $seen)"
@@ -178,9 +181,12 @@ whole_window() { capture_window && convert xwd:"$work/window.xwd" -alpha off -de
 windowed=$(whole_window) || fail "cannot capture the window"
 filled=$(convert "$work/refs/page_1.png" -sample 200% -background black -gravity center -extent 1600x1200 \
     -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1)
+# shellcheck disable=SC2317  # polled
 filling_screen() { [[ $(whole_window) == "$filled" ]]; }
+# shellcheck disable=SC2317  # polled
 back_in_window() { [[ $(whole_window) == "$windowed" ]]; }
 frames_shown() { wc -l < "$frames"; }
+# shellcheck disable=SC2317  # polled
 kept_running() { (($(frames_shown) > shown_before + 60)); }
 
 press F11

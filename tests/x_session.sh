@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# The caller sets work and game_pid and reads x_error.
+# shellcheck disable=SC2154,SC2034
 # Shared by the window tests (native and under Wine), sourced after the caller
 # has set `work` (a scratch folder), `game_pid` once the game runs, and `say`
 # and `fail`: an X server of their own with a window manager, the game's window
@@ -24,7 +27,8 @@ start_xvfb() {
         x_error="Xvfb could not start: $(tail -n 3 "$work/xvfb.log")"
         return 1
     fi
-    export DISPLAY=:$(head -n 1 "$work/display")
+    DISPLAY=:$(head -n 1 "$work/display")
+    export DISPLAY
 }
 
 # Full screen and closing are the window manager's business, as on a desktop;

@@ -7,6 +7,8 @@ set -u
 root=${1:?usage: check_layers.sh ROOT}
 
 declare -A layer
+# The backticks are the table's own, not a command.
+# shellcheck disable=SC2016
 while read -r number folder; do layer[$folder]=$number; done < <(
     sed -nE 's/^ *([0-9]+) +([a-z_]+) *$/\1 \2/p' "$root/src/layers.txt" 2> /dev/null)
 if [ ${#layer[@]} -eq 0 ]; then

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package as a player gets it: lintian finds no error, apt-get
-# installs it with its dependencies, the installed programs print the version,
-# the installed runner plays a recorded replay from the installed data and
-# passes its scene checks, the game starts from any folder and finds all its
-# files, the desktop entry and AppStream metadata validate where they were
-# installed, and apt-get purge leaves none of the package's files behind.
+# The Debian package as a player gets it: lintian finds no error and no
+# hardening missing, apt-get installs it with its dependencies, the installed
+# programs print the version, the installed runner plays a recorded replay from
+# the installed data and passes its scene checks, the game starts from any
+# folder and finds all its files, the desktop entry and AppStream metadata
+# validate where they were installed, and apt-get purge leaves none of the
+# package's files behind.
 # It installs into this machine's /usr: run it where that is wanted (CI, a VM).
 #
 # usage: check_deb.sh PACKAGE.deb VERSION
@@ -32,6 +33,10 @@ lintian --display-info --fail-on error "$deb" > "$work/lintian.txt" 2>&1 || lint
 sed 's/^/  /' "$work/lintian.txt"
 [[ -s $work/lintian.txt ]] || say "  (no tags)"
 ((lintian_status == 0)) || fail "lintian reports errors (status $lintian_status)"
+# The programs carry Debian's hardening flags (cmake/hardening.cmake).
+if grep -q ' hardening-' "$work/lintian.txt"; then
+    fail "lintian finds hardening missing: $(grep ' hardening-' "$work/lintian.txt" | tr '\n' ' ')"
+fi
 
 # ---- install with apt-get, which fetches the dependencies -------------------
 if dpkg-query -W -f='${Status}' torlune 2> /dev/null | grep -q "ok installed"; then
@@ -56,6 +61,7 @@ done
 # ---- the installed runner plays a recorded replay from the installed data ----
 # Started in an empty folder, so it must find /usr/share/games/torlune itself.
 mkdir "$work/elsewhere"
+# shellcheck disable=SC2043  # a list of one, where more replays may join
 for replay in stage1_clear; do
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy cmake -DRUNNER=/usr/games/torlune-replay \
         -DGAME_DIR="$work/elsewhere" -DWORK="$work/replay-$replay" \

@@ -33,6 +33,7 @@ printf '%s\n' 201 > "$work/refs/script.txt"  # frames 0 to 200, so frame 200 is 
 screen_of[$(fingerprint "$work/refs/title.png")]=title
 
 game_pid=""
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
     [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
     wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f > /dev/null 2>&1

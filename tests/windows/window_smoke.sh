@@ -35,6 +35,7 @@ printf '%s\n' 200 "1 Z" 319 > "$work/refs/script.txt"
 for ref in "$work"/refs/*.png; do screen_of[$(fingerprint "$ref")]=$(basename "$ref" .png); done
 
 game_pid=""
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
     [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
     wineserver -k 2> /dev/null
@@ -43,6 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# shellcheck disable=SC2119  # the default screen size
 start_xvfb || fail "$x_error"
 start_openbox || fail "$x_error"
 
@@ -56,6 +58,7 @@ launched=$(date +%s.%N)
     TORLUNE_FPS_LOG="$frames" wine "$game/torlune.exe") \
     > "$log" 2>&1 &
 game_pid=$!
+# shellcheck disable=SC2317  # polled
 first_frame_shown() { [[ -s $frames ]]; }
 poll "$limit" find_window || fail "no visible window captioned TORLUNE within ${limit}s"
 poll "$limit" first_frame_shown || fail "no frame was shown within ${limit}s"
@@ -94,6 +97,7 @@ grep -q "no sound device, the game runs silent" "$log" ||
 say "no sound card: $(grep -m 1 "no sound device" "$log")"
 # The same line in the log file of the user's local application data folder.
 saved_log=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/TORLUNE/torlune.log' 2> /dev/null | head -n 1)
+# shellcheck disable=SC2015  # no log, or a log without the line, fails
 [[ -n $saved_log ]] && grep -q "no sound device" "$saved_log" ||
     fail "no torlune.log with that line in %LOCALAPPDATA%\\TORLUNE of the Wine prefix"
 say "log written to ${saved_log#"$WINEPREFIX/"}"

@@ -38,7 +38,7 @@ for target in stage_loader input_script; do
     status=1
     echo "fuzz: $target FAILED; the end of its log:"
     tail -n 60 "$build/$target.log"
-    ls -l "$build/artifacts" | grep -- "$target-" || true
+    ls -l "$build/artifacts/$target-"* 2> /dev/null || true
   else
     grep -E '^Done|stat::number_of_executed_units|stat::peak_rss_mb' "$build/$target.log" || true
   fi
