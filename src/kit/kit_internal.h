@@ -48,6 +48,14 @@ bool open_screen();
 void close_screen();
 SDL_Surface* screen_surface();
 SDL_Renderer* screen_renderer();
+// The frame the window shows is the back screen until a frame that may never be
+// shown (a browser's made-up step, one using a file still on its way) is drawn
+// over it; keep_shown_frame copies it aside first. The notes say whether each
+// finished frame was shown, and put_back_shown_frame makes the back screen the
+// shown frame again, for the paused picture and for repaints.
+void keep_shown_frame();
+void note_frame_shown(bool shown);
+void put_back_shown_frame();
 
 // Upright scaled pictures reaching off the screen are copied only around the
 // screen, to the same pixels (see drawing.cpp); off hands them to SDL whole, as a
