@@ -123,6 +123,16 @@ void back_from_background();
 void start_pacing();
 void restart_pacing();
 void wait_for_next_frame();
+// The desktop's sixty frames a second: each frame's deadline counted from one
+// base, so rounding never drifts; a frame a little late goes at once and the
+// schedule stands, one far behind starts the schedule afresh from now.
+struct frame_schedule {
+    Uint64 ticks_per_second = 1;
+    Uint64 base = 0;
+    Uint64 frame = 0;
+    // The next frame's deadline, for a frame ready at `now` (now itself when late).
+    Uint64 next_deadline(Uint64 now);
+};
 
 // Measurements asked for from outside the game (kit/measure): read once at
 // start; the frame loop calls only those that were asked for.
