@@ -7,12 +7,21 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "kit/core/media_waiting.h"
+#include "kit/core/pause.h"
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 #include "kit/pause_painter.h"
 #include "test_kit_windowed.h"
+#include "test_support.h"
 #include "test_virtual_pad.h"
 
 namespace {
@@ -71,6 +80,24 @@ void set_and_wait(const virtual_pad& pad, int button, bool down)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+SDL_Window* the_kits_window()
+{
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+    return window;
+}
+
+// A pixel of the window sized 640 x 480, as it shows it.
+std::uint32_t window_pixel(int x, int y)
+{
+    SDL_Surface* shown = SDL_GetWindowSurface(the_kits_window());
+    if (!shown) return 0;
+    Uint8 red, green, blue;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch)[x],
+               shown->format, &red, &green, &blue);
+    return std::uint32_t(red << 16 | green << 8 | blue);
+}
+
 int buttons_down(const DINPUT_JOYSTATE& state)
 {
     int down = 0;
@@ -121,7 +148,8 @@ TEST(KitPauseWindowed, AfterTheResumeTheNextFrameComesOneFrameLater)
         ScreenFlip();
         const auto third = clock_type::now() - resumed;
         EXPECT_GE(first, std::chrono::milliseconds(12)) << "the first frame after the pause came at once";
-        EXPECT_LT(first, hand_delay - std::chrono::milliseconds(10)) << "the first frame after the pause waited for the missed ones";
+        EXPECT_LT(first, hand_delay - std::chrono::milliseconds(10))
+            << "the first frame after the pause waited for the missed ones";
         EXPECT_GE(third, std::chrono::milliseconds(45)) << "three frames after the pause came faster than 60 a second";
     });
 }
@@ -181,16 +209,204 @@ TEST(KitPauseWindowed, ShowsThePaintersPictureAndKeepsTheGamesDrawingSettings)
             SetDrawBlendMode(DX_BLENDMODE_ALPHA, 7);
         });
         SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+        SDL_SetWindowSize(the_kits_window(), 640, 480);
         push_key(SDL_SCANCODE_ESCAPE, true);
         pass_result paused = process_while([] { push_key(SDL_SCANCODE_ESCAPE, true); });
         push_key(SDL_SCANCODE_ESCAPE, false);
         EXPECT_EQ(paused.status, 0);
         EXPECT_EQ(paints, 1);
-        EXPECT_EQ(kit::screen_pixel(5, 5), 0x123456u);
+        EXPECT_EQ(window_pixel(5, 5), 0x123456u) << "the window did not show the painter's picture";
+        EXPECT_NE(kit::screen_pixel(5, 5), 0x123456u) << "the painter's drawing stayed on the back screen";
         DrawBox(20, 20, 30, 30, GetColor(0, 255, 0), TRUE);
         EXPECT_EQ(kit::screen_pixel(25, 25), 0x00ff00u) << "the painter's blend mode stayed";
         EXPECT_EQ(ProcessMessage(), 0);
         EXPECT_EQ(paints, 1) << "painted again without a pause";
         kit::set_pause_painter(nullptr);
+    });
+}
+
+namespace {
+
+// The panel of the pause below: the last frame at half its light, a box in the middle.
+constexpr SDL_Rect panel_box{200, 200, 240, 80};
+constexpr Uint8 panel_dim = 128;
+
+void paint_panel()
+{
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, panel_dim);
+    DrawBox(0, 0, 640, 480, GetColor(0, 0, 0), TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+    DrawBox(panel_box.x, panel_box.y, panel_box.x + panel_box.w, panel_box.y + panel_box.h, GetColor(0x12, 0x34, 0x56),
+            TRUE);
+}
+
+using frame_pixels = std::vector<std::uint32_t>;
+
+frame_pixels pixels_of(SDL_Surface* surface)
+{
+    frame_pixels pixels;
+    pixels.reserve(std::size_t(surface->w) * std::size_t(surface->h));
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x) {
+            const SDL_PixelFormat* f = surface->format;
+            Uint32 value =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x];
+            pixels.push_back((value & f->Rmask) >> f->Rshift << 16 | (value & f->Gmask) >> f->Gshift << 8 |
+                             (value & f->Bmask) >> f->Bshift);
+        }
+    return pixels;
+}
+
+// The shown frame under the panel, painted by SDL itself as the kit's boxes are.
+frame_pixels under_the_panel(const frame_pixels& shown)
+{
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch)[x] = shown[y * 640 + x];
+    SDL_Renderer* painter = SDL_CreateSoftwareRenderer(copy);
+    SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(painter, 0, 0, 0, panel_dim);
+    const SDL_Rect whole{0, 0, 640, 480};
+    SDL_RenderFillRect(painter, &whole);
+    SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(painter, 0x12, 0x34, 0x56, 255);
+    SDL_RenderFillRect(painter, &panel_box);
+    SDL_RenderFlush(painter);
+    frame_pixels painted = pixels_of(copy);
+    SDL_DestroyRenderer(painter);
+    SDL_FreeSurface(copy);
+    return painted;
+}
+
+std::size_t differing(const frame_pixels& a, const frame_pixels& b)
+{
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    return count;
+}
+
+// What a stretch of play paused at every step met: frames of each kind.
+struct stretch_seen {
+    int decoded_ahead = 0, formed_ahead = 0, decoded_while_drawing = 0, held = 0, unshown = 0, paused = 0;
+};
+
+// Files on their way, each arriving after the kit has asked about it so often.
+std::map<std::string, int> looks_before_arrival;
+
+// The pictures of a stage in miniature: a large background listed ahead, then
+// let go unseen and decoded again when drawn; a sprite drawn mirrored; one
+// whose file comes late and holds frames back; steps a browser makes up and
+// never shows. Each step is paused, and the paused picture (on the back screen
+// and in the window) must be the frame the window last showed, under the panel.
+void pause_through_a_stretch(const char* path_name, stretch_seen& seen)
+{
+    SCOPED_TRACE(path_name);
+    const std::string tag = path_name;
+    const int background =
+        LoadGraph(write_png_fixture("pause_back_" + tag + ".png", 1280, 480, false, [](int x, int y) {
+                      return 0xff000000u | std::uint32_t(x * 5 % 256) << 16 | std::uint32_t(y % 256) << 8 | 0x40;
+                  }).c_str());
+    const int sprite = LoadGraph(write_png_fixture("pause_sprite_" + tag + ".png", 48, 48, true, [](int x, int y) {
+                                     return x < y ? 0xffff8000u : (x + y) % 7 == 0 ? 0x80ffffffu : 0u;
+                                 }).c_str());
+    const std::string late_path = write_png_fixture("pause_late_" + tag + ".png", 64, 32, false,
+                                                    [](int x, int) { return x < 32 ? 0xffff0000u : 0xff0000ffu; });
+    kit::detail::set_file_pending_check([](const std::string& path) {
+        auto found = looks_before_arrival.find(path);
+        if (found == looks_before_arrival.end() || found->second == 0) return false;
+        --found->second;
+        return true;
+    });
+    looks_before_arrival[late_path] = 38;
+    const int late = LoadGraph(late_path.c_str());
+    EXPECT_GT(background, 0);
+    EXPECT_GT(sprite, 0);
+    EXPECT_GT(late, 0);
+    frame_pixels last_shown;
+    kit::set_frame_hook([&last_shown] {
+        if (kit::detail::finished_frames_shown()) last_shown = pixels_of(kit::detail::screen_surface());
+    });
+    kit::set_pause_painter(paint_panel);
+    SDL_Window* window = the_kits_window();
+    if (window) SDL_SetWindowSize(window, 640, 480);
+    for (int step = 0; step < 68; ++step) {
+        kit::detail::show_finished_frames(step < 44 || step >= 52 || step % 3 == 2);
+        kit::prepare_pictures(step < 24 ? std::vector<int>{background, sprite} : std::vector<int>{sprite});
+        ASSERT_EQ(ProcessMessage(), 0);
+        if (kit::detail::game_held()) {
+            ++seen.held;
+        } else {
+            ClearDrawScreen();
+            DrawBox(0, 0, 640, 480, GetColor(step * 2 % 256, 40, 255 - step), TRUE);
+            if ((step >= 10 && step < 20) || step >= 62) DrawGraph(-step, 0, background, FALSE);
+            DrawTurnGraphF(float(step * 4 % 600), 300.0f, sprite, TRUE);
+            if (step >= 30) DrawGraph(step, 100, late, FALSE);
+            seen.decoded_while_drawing += kit::picture_decoding_this_frame().while_drawing > 0;
+            seen.unshown += !kit::detail::finished_frames_shown();
+            ScreenFlip();
+            seen.decoded_ahead += kit::picture_decoding_this_frame().ahead > 0;
+            seen.formed_ahead += kit::picture_decoding_this_frame().formed_ahead > 0;
+        }
+        if (last_shown.empty()) continue;
+        const frame_pixels expected = under_the_panel(last_shown);
+        kit::detail::begin_pause();
+        ++seen.paused;
+        ASSERT_NE(kit::detail::paused_picture_shown(), nullptr);
+        EXPECT_EQ(differing(pixels_of(kit::detail::paused_picture_shown()), expected), 0u)
+            << "the paused picture at step " << step << " is not the last frame shown";
+        EXPECT_EQ(differing(pixels_of(kit::detail::screen_surface()), last_shown), 0u)
+            << "the back screen at step " << step << " is not the last frame shown under the pause";
+        if (window) {
+            EXPECT_EQ(differing(pixels_of(SDL_GetWindowSurface(window)), expected), 0u)
+                << "the window's paused picture at step " << step << " is not the last frame shown";
+        }
+        kit::detail::end_pause();
+    }
+    kit::detail::show_finished_frames(true);
+    kit::detail::set_file_pending_check(nullptr);
+    kit::set_frame_hook(nullptr);
+    kit::set_pause_painter(nullptr);
+    kit::prepare_pictures({});
+}
+
+void expect_every_kind(const stretch_seen& seen)
+{
+    EXPECT_GE(seen.decoded_ahead, 3) << "no picture was decoded ahead between pauses";
+    EXPECT_GE(seen.formed_ahead, 3) << "no picture was made drawable ahead between pauses";
+    EXPECT_GE(seen.decoded_while_drawing, 2) << "no picture was decoded as it was drawn";
+    EXPECT_GE(seen.held, 2) << "no frame was held for a file on its way";
+    EXPECT_GE(seen.unshown, 4) << "no step went unshown";
+    EXPECT_GE(seen.paused, 64);
+}
+
+}  // namespace
+
+// The pause may come at any step: while pictures are decoded or made drawable
+// ahead, let go or decoded as they are drawn, while a frame waits for a file on
+// its way or a browser makes up steps it never shows. Whatever the back screen
+// holds then, the paused picture is the frame the window showed last.
+TEST(KitPauseWindowed, ThePausedPictureIsTheLastFrameShownInEveryWayOfShowingIt)
+{
+    in_windowed_kit([] {
+        for (const char* path : {"headless", "surface", "renderer"}) {
+            DxLib_End();
+            const bool headless = std::string(path) == "headless";
+            kit::set_headless(headless);
+            if (!headless) setenv("TORLUNE_PRESENT", path, 1);
+            ASSERT_EQ(DxLib_Init(), 0) << path;
+            SetDrawScreen(DX_SCREEN_BACK);
+            if (!headless) {
+                EXPECT_EQ(kit::window_present_path(), path);
+            }
+            stretch_seen seen;
+            pause_through_a_stretch(path, seen);
+            expect_every_kind(seen);
+        }
+        unsetenv("TORLUNE_PRESENT");
+        DxLib_End();
+        kit::set_headless(false);
+        ASSERT_EQ(DxLib_Init(), 0);
     });
 }

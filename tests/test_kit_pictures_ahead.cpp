@@ -210,15 +210,14 @@ TEST_F(KitPicturesAhead, AListedPictureIsMadeDrawableAheadAndDrawsTheSame)
     constexpr int w = 96, h = 64;
     for (const ahead_case& c : ahead_cases) {
         SCOPED_TRACE(c.name);
-        const std::string path =
-            write_png_fixture(std::string("formed_") + std::to_string(&c - ahead_cases) + ".png", w, h,
-                              c.alpha_channel, [&c](int x, int y) {
-                                  const std::uint32_t rgb = std::uint32_t(x * 2) << 16 | std::uint32_t(y * 3) << 8 |
-                                                            std::uint32_t(x ^ y);
-                                  if (!c.see_through) return 0xff000000u | rgb;
-                                  if (!c.alpha_channel) return (x + y) % 5 == 0 ? 0xff000000u : 0xff000000u | rgb;
-                                  return std::uint32_t((x * 11 + y) & 0xff) << 24 | rgb;
-                              });
+        const std::string path = write_png_fixture(
+            std::string("formed_") + std::to_string(&c - ahead_cases) + ".png", w, h, c.alpha_channel,
+            [&c](int x, int y) {
+                const std::uint32_t rgb = std::uint32_t(x * 2) << 16 | std::uint32_t(y * 3) << 8 | std::uint32_t(x ^ y);
+                if (!c.see_through) return 0xff000000u | rgb;
+                if (!c.alpha_channel) return (x + y) % 5 == 0 ? 0xff000000u : 0xff000000u | rgb;
+                return std::uint32_t((x * 11 + y) & 0xff) << 24 | rgb;
+            });
         const int listed = LoadGraph(path.c_str());
         const int at_once = LoadGraph(path.c_str());
         kit::prepare_pictures({listed});
@@ -268,6 +267,22 @@ TEST_F(KitPicturesAhead, FramesTheWindowNeverShowsLeaveTheWorkAheadToTheShownOne
     ScreenFlip();
     EXPECT_EQ(kit::picture_decoding_this_frame().ahead, 64 * 64);
     EXPECT_EQ(kit::picture_decoding_this_frame().formed_ahead, 64 * 64);
+    kit::prepare_pictures({});
+}
+
+// One frame's slice (a quarter of a 640 x 480 screen's pixels) is shared by
+// every listed picture still waiting, not spent afresh on each.
+TEST_F(KitPicturesAhead, TheFramesSliceIsSharedByEveryPictureWaiting)
+{
+    constexpr std::int64_t slice = 640 * 240;
+    std::vector<int> waiting;
+    for (int i = 0; i < 3; ++i)
+        waiting.push_back(LoadGraph(busy_png("shared" + std::to_string(i) + ".png", 640, 120, true).c_str()));
+    kit::prepare_pictures(waiting);
+    ScreenFlip();
+    EXPECT_EQ(kit::picture_decoding_this_frame().ahead, slice) << "three pictures of half a slice each";
+    ScreenFlip();
+    EXPECT_EQ(kit::picture_decoding_this_frame().ahead, slice / 2) << "the third picture's rows";
     kit::prepare_pictures({});
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 #include "test_kit_windowed.h"
 #include "test_support.h"
 
@@ -128,6 +129,31 @@ TEST(KitWindow, SizesTheWindowInRealPixelsFromTheDisplaysScale)
         EXPECT_EQ(size.w * 3, size.h * 4);
         if (size.w > 640) EXPECT_LE(size.h + windows_title_bar * c.room.scale, c.room.usable_height);
     }
+}
+
+// The desktop's schedule of deadlines, on a clock whose ticks a second no
+// sixtieth divides: frames on time meet deadlines counted from one base, a frame
+// a little late goes at once and the next keeps its deadline, one far behind
+// starts afresh from its own time.
+TEST(KitWindow, TheFrameScheduleKeepsItsBaseCatchesUpALittleAndStartsAfreshAfterAStall)
+{
+    constexpr Uint64 second = 1'000'000'007, base = 5'000;
+    auto on_time = [&](Uint64 n) { return base + n * second / 60; };
+    kit::detail::frame_schedule schedule{second, base, 0};
+    for (Uint64 n = 1; n <= 36'000; ++n) {
+        const Uint64 deadline = schedule.next_deadline(base);
+        if (deadline != on_time(n)) {
+            ADD_FAILURE() << "frame " << n << " is due at " << deadline << ", not " << on_time(n);
+            break;
+        }
+    }
+    schedule = {second, base, 0};
+    const Uint64 a_little_late = on_time(1) + second / 120;  // half a frame
+    EXPECT_EQ(schedule.next_deadline(a_little_late), a_little_late) << "a late frame waits";
+    EXPECT_EQ(schedule.next_deadline(a_little_late), on_time(2)) << "a little late dropped the schedule";
+    const Uint64 stalled = on_time(2) + second / 2;
+    EXPECT_EQ(schedule.next_deadline(stalled), stalled);
+    EXPECT_EQ(schedule.next_deadline(stalled), stalled + second / 60) << "after a stall the frames race to catch up";
 }
 
 TEST(KitWindow, HeadlessFlipDoesNotWaitForTheDisplay)

@@ -339,8 +339,16 @@ TEST(MediaScreens, EveryLineOfTextStandsOutFromWhatLiesBehindIt)
         picture backdrop = behind == "black" ? black : behind == "world" ? picture{} : load(behind);
         double ratio = line_contrast(p, backdrop.loaded() ? &backdrop : nullptr, line);
         EXPECT_GE(ratio, 4.5) << line.file << " \"" << line.text << "\"";
+        if (line.file == "media/back/title.png")
+            std::printf("%s on %s: %.2f:1\n", line.text.c_str(), line.file.c_str(), ratio);
         if (ratio < lowest) lowest = ratio, lowest_line = line.file + " \"" + line.text + "\"";
     }
+    // The title's prompt is the game's own Japanese line (orange, top at 292); its English line is painted under it.
+    const bool title_in_english = std::any_of(lines.begin(), lines.end(), [](const text_line& line) {
+        return line.file == "media/back/title.png" && line.top >= 310 && line.top < 340 && line.left < 320 &&
+               line.right > 320;
+    });
+    EXPECT_TRUE(title_in_english) << "the title's prompt has no English line under it";
     RecordProperty("lowest_contrast", std::to_string(lowest) + " " + lowest_line);
     std::printf("lowest contrast %.2f:1 at %s\n", lowest, lowest_line.c_str());
 }

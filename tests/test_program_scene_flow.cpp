@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
 #include "item/item.h"
 #include "test_program_frames.h"
 
@@ -123,6 +127,42 @@ TEST(ProgramScenes, EndingShowsTheCountFrom301AndSwitchesOn361)
     EXPECT_EQ(effects.size(), 2u);
     EXPECT_EQ(current_track, 0);
     EXPECT_EQ(parts_collected, 12);
+}
+
+namespace {
+
+// The screen above the ending's count (which stands at y 400 from frame 301).
+std::vector<std::uint32_t> screen_above_the_count()
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 380; ++y)
+        for (int x = 0; x < 640; ++x) pixels.push_back(kit::screen_pixel(x, y));
+    return pixels;
+}
+
+}  // namespace
+
+TEST(ProgramScenes, FromItsThreeHundredthFrameTheEndingShowsAllFivePicturesStanding)
+{
+    test_game();
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(TORLUNE_GAME_DIR);
+    load_screen_pictures();
+    std::filesystem::current_path(here);
+    ClearDrawScreen();
+    DrawGraph(0, 0, ending_images[0], FALSE);
+    for (int picture : ending_images) {
+        ASSERT_GT(picture, 0);
+        DrawGraph(0, 0, picture, TRUE);
+    }
+    const std::vector<std::uint32_t> standing = screen_above_the_count();
+    ScreenFlip();
+    for (int frame : {300, 330, 360}) {
+        game& g = game_in_scene(scene_ending, frame);
+        g.run_frame();
+        EXPECT_TRUE(screen_above_the_count() == standing) << "frame " << frame;
+        ScreenFlip();
+    }
 }
 
 // A scene value outside the table, or a row left empty, never calls through

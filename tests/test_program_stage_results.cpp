@@ -95,6 +95,24 @@ TEST(ProgramStageResults, FailedStageShowsGameOverAndKeepsProgress)
     EXPECT_EQ(progress, 1);
 }
 
+TEST(ProgramStageResults, GameOverAfterALongStageStillLastsItsFullOverlay)
+{
+    stage_folder files("stage-fail-late");
+    game& g = game_in_scene(scene_stage_select, 5);
+    progress = 1;
+    choose_entry(g, 2);
+    ASSERT_EQ(g.scene, scene_play);
+    run_frames(g, 200);
+    ASSERT_EQ(g.scene, scene_play);
+    player.air = 0;
+    run_frames(g);
+    ASSERT_EQ(g.scene, scene_game_over);
+    run_frames(g, 120);
+    EXPECT_EQ(g.scene, scene_game_over) << "the overlay ended before its 120 frames";
+    run_frames(g);
+    EXPECT_EQ(g.scene, scene_stage_select);
+}
+
 TEST(ProgramStageResults, OverlayOpacityRisesTwoPerFrame)
 {
     stage_folder files("stage-overlay");

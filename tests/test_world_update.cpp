@@ -18,6 +18,7 @@ public:
     dummy(float x, float y, int* updates = nullptr) : enemy(potato_kind, x, y), updates(updates) {}
     void update() override
     {
+        x_when_moved = x;
         if (updates) ++*updates;
         if (breed) {
             breed = false;
@@ -27,6 +28,7 @@ public:
     void draw() override {}
     int* updates;
     bool breed = false;
+    float x_when_moved = -1;  // where its own update found it
 };
 
 // An open 12 x 12 room inside a ring of walls.
@@ -127,6 +129,13 @@ TEST_F(WorldUpdate, EnemiesLoseOnlyTheSpeedOfTheAxisAWallCorrected)
     EXPECT_FLOAT_EQ(foe.x, 96);
     EXPECT_EQ(foe.vx, 0);
     EXPECT_EQ(foe.vy, 2);
+}
+
+TEST_F(WorldUpdate, AnEnemyIsPushedOutOfTheWallsBeforeItMoves)
+{
+    dummy& foe = add(64 + 20, 352);  // leaning into the left wall
+    current_world->update_world();
+    EXPECT_FLOAT_EQ(foe.x_when_moved, 96) << "the enemy moved from inside the wall";
 }
 
 TEST_F(WorldUpdate, ThePlayerLandsOnAPlatform)

@@ -48,6 +48,14 @@ bool open_screen();
 void close_screen();
 SDL_Surface* screen_surface();
 SDL_Renderer* screen_renderer();
+// The frame the window shows is the back screen until a frame that may never be
+// shown (a browser's made-up step, one using a file still on its way) is drawn
+// over it; keep_shown_frame copies it aside first. The notes say whether each
+// finished frame was shown, and put_back_shown_frame makes the back screen the
+// shown frame again, for the paused picture and for repaints.
+void keep_shown_frame();
+void note_frame_shown(bool shown);
+void put_back_shown_frame();
 
 // Upright scaled pictures reaching off the screen are copied only around the
 // screen, to the same pixels (see drawing.cpp); off hands them to SDL whole, as a
@@ -115,6 +123,16 @@ void back_from_background();
 void start_pacing();
 void restart_pacing();
 void wait_for_next_frame();
+// The desktop's sixty frames a second: each frame's deadline counted from one
+// base, so rounding never drifts; a frame a little late goes at once and the
+// schedule stands, one far behind starts the schedule afresh from now.
+struct frame_schedule {
+    Uint64 ticks_per_second = 1;
+    Uint64 base = 0;
+    Uint64 frame = 0;
+    // The next frame's deadline, for a frame ready at `now` (now itself when late).
+    Uint64 next_deadline(Uint64 now);
+};
 
 // Measurements asked for from outside the game (kit/measure): read once at
 // start; the frame loop calls only those that were asked for.

@@ -37,12 +37,14 @@ void title_background(studio& s)
 {
     const palette& p = s.colours;
     image screen = to_screen(title_art(s));
-    // A soft shade where the game writes its orange prompt (top at 292), so it
-    // stands well clear of the rock; it thins out towards its ends.
+    // A soft shade where the game writes its orange prompt (top at 292) and
+    // under it the prompt's English line, so both stand well clear of the rock;
+    // it thins out towards its ends.
     for (int x = 150; x < 490; ++x) {
         const int from_end = std::min(x - 150, 489 - x);
-        screen.fill_rect(x, 286, 1, 28, with_alpha(p("void"), std::min(120, 40 + from_end * 2)));
+        screen.fill_rect(x, 286, 1, 52, with_alpha(p("void"), std::min(120, 40 + from_end * 2)));
     }
+    s.face.draw(screen, s.texts["title"].get("prompt_en"), 320, 318, {14, p("ice"), p("void"), 2, align::centre});
     place_sprite(screen, s.sprites.cell("media/player/player0.png", 0, 64, 64), 120, 352, 2);
     place_sprite(screen, s.sprites.cell("media/item/parts.png", 4, 64, 64), 430, 420, 1);
     place_sprite(screen, s.sprites.cell("media/item/parts.png", 11, 64, 64), 580, 438, 1);

@@ -31,7 +31,7 @@ void dispatch(const SDL_Event& event)
     }
 }
 
-bool held = false;  // the game stands still this frame (a browser's pause or hidden page, files on their way)
+bool held = false;           // the game stands still this frame (a browser's pause or hidden page, files on their way)
 bool reaches_window = true;  // finished frames go to the window (a browser's made-up steps do not)
 
 // The finished frame goes to the frame hook and the window; its sounds are then heard.
@@ -40,6 +40,7 @@ void show_frame()
     using namespace kit::detail;
     if (frame_hook) frame_hook();
     if (!settings().headless && reaches_window) present_window(screen_surface());
+    note_frame_shown(reaches_window);
     if (measures().frame_shown) measures().frame_shown();
     clear_sound_events();
 }
@@ -88,6 +89,8 @@ int ProcessMessage()
     }
     const bool media_holds = wait_for_media();
     held = window_holds || media_holds;
+    // A frame that may never reach the window must not take the place of the one it shows.
+    if (!held && (!reaches_window || pictures_pending() || sounds_pending())) keep_shown_frame();
     drain_decoder_messages();
     return quit_requested() ? -1 : 0;
 }
@@ -110,7 +113,8 @@ int ScreenFlip()
     SDL_RenderFlush(renderer);
     // A frame that drew or played a file still on its way is never shown: the
     // window keeps its last picture and the frame's sounds are told with the next.
-    if (!hold_frame_for_media()) show_frame();
+    if (hold_frame_for_media()) note_frame_shown(false);
+    else show_frame();
     forget_unused_text();
     forget_unused_pictures();
     decode_pictures_ahead(reaches_window);

@@ -17,11 +17,7 @@ constexpr Uint64 frames_per_second = 60;
 constexpr double sleep_margin_seconds = 0.0003;
 constexpr Uint64 late_frames_before_rebase = 3;
 
-Uint64 ticks_per_second = 1;
-Uint64 base = 0;
-Uint64 frame = 0;
-
-Uint64 deadline_of(Uint64 n) { return base + n * ticks_per_second / frames_per_second; }
+kit::detail::frame_schedule schedule;
 
 // Tells the measurements (when asked for) that a frame was let through.
 void let_through()
@@ -33,31 +29,41 @@ void let_through()
 
 namespace kit::detail {
 
+Uint64 frame_schedule::next_deadline(Uint64 now)
+{
+    ++frame;
+    const Uint64 deadline = base + frame * ticks_per_second / frames_per_second;
+    if (now <= deadline) return deadline;
+    // Far behind (a slow frame, a debugger, a paused window): start afresh
+    // instead of racing to catch up.
+    if (now - deadline > late_frames_before_rebase * ticks_per_second / frames_per_second) {
+        base = now;
+        frame = 0;
+    }
+    return now;
+}
+
 void start_pacing()
 {
-    ticks_per_second = SDL_GetPerformanceFrequency();
+    schedule.ticks_per_second = SDL_GetPerformanceFrequency();
     restart_pacing();
 }
 
 void restart_pacing()
 {
-    base = SDL_GetPerformanceCounter();
-    frame = 0;
+    schedule.base = SDL_GetPerformanceCounter();
+    schedule.frame = 0;
 }
 
 void wait_for_next_frame()
 {
-    ++frame;
-    const Uint64 deadline = deadline_of(frame);
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (now > deadline) {
-        // Far behind (a slow frame, a debugger, a paused window): start afresh
-        // instead of racing to catch up.
-        if (now - deadline > late_frames_before_rebase * ticks_per_second / frames_per_second) restart_pacing();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 deadline = schedule.next_deadline(now);
+    if (deadline <= now) {
         let_through();
         return;
     }
-    const double seconds_left = double(deadline - now) / double(ticks_per_second);
+    const double seconds_left = double(deadline - now) / double(schedule.ticks_per_second);
     if (seconds_left > sleep_margin_seconds)
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::int64_t((seconds_left - sleep_margin_seconds) * 1e6)));

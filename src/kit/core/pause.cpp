@@ -10,25 +10,31 @@
 namespace {
 
 bool pause_wanted = false;
-bool showing = false;  // between begin_pause and end_pause
+bool showing = false;          // between begin_pause and end_pause
 bool start_held_back = false;  // the Start that resumed, until it is let go
 std::function<void()> painter;
 SDL_Surface* picture = nullptr;  // what the window shows while paused
 
-// The painter's drawing over the last frame, as a picture of its own; the
-// drawing settings are the game's again afterwards.
+// The painter's drawing over the last frame the window showed, as a picture
+// of its own. The back screen is that frame again afterwards, so that a later
+// pause or repaint finds the frame and not a panel over it; the drawing
+// settings are the game's again too.
 SDL_Surface* paused_picture()
 {
-    SDL_Surface* last = kit::detail::screen_surface();
+    using namespace kit::detail;
+    SDL_Surface* last = screen_surface();
     if (!last) return nullptr;
-    if (painter) {
-        const kit::detail::draw_state saved = kit::detail::current_draw_state();
-        painter();
-        SetDrawBlendMode(saved.blending ? DX_BLENDMODE_ALPHA : DX_BLENDMODE_NOBLEND, saved.alpha);
-        SetDrawBright(saved.red, saved.green, saved.blue);
-        SDL_RenderFlush(kit::detail::screen_renderer());
-    }
-    return SDL_ConvertSurfaceFormat(last, SDL_PIXELFORMAT_ARGB8888, 0);
+    put_back_shown_frame();
+    if (!painter) return SDL_ConvertSurfaceFormat(last, SDL_PIXELFORMAT_ARGB8888, 0);
+    keep_shown_frame();
+    const draw_state saved = current_draw_state();
+    painter();
+    SetDrawBlendMode(saved.blending ? DX_BLENDMODE_ALPHA : DX_BLENDMODE_NOBLEND, saved.alpha);
+    SetDrawBright(saved.red, saved.green, saved.blue);
+    SDL_RenderFlush(screen_renderer());
+    SDL_Surface* painted = SDL_ConvertSurfaceFormat(last, SDL_PIXELFORMAT_ARGB8888, 0);
+    put_back_shown_frame();
+    return painted;
 }
 
 bool is_escape(const SDL_Event& event)
@@ -57,6 +63,8 @@ bool take_pause_event(const SDL_Event& event)
 bool pause_wanted_now() { return pause_wanted; }
 
 bool pause_showing() { return showing; }
+
+SDL_Surface* paused_picture_shown() { return showing ? picture : nullptr; }
 
 // A page hidden while already paused asks again: the pause that shows is that one.
 void want_pause()

@@ -19,6 +19,8 @@ bool pause_goes_on(void (*dispatch)(const SDL_Event&));
 void end_pause();
 // Between begin_pause and end_pause.
 bool pause_showing();
+// What the window shows meanwhile (ARGB8888), or nullptr.
+SDL_Surface* paused_picture_shown();
 // The three in one: shows the paused picture until the player goes on or quits.
 void run_pause(void (*dispatch)(const SDL_Event&));
 // The pad's Start that ended a pause reads as up until it is let go.

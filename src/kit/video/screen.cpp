@@ -4,12 +4,27 @@
 // keeps blended pixels opaque in screenshots.
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "kit/kit_internal.h"
 
 namespace {
 
 SDL_Surface* surface = nullptr;
 SDL_Renderer* renderer = nullptr;
+
+// Where the frame the window shows is: a frame drawn and never shown must not
+// become the paused picture or a repaint, as if the player had seen it.
+enum class shown_frame_place { back_screen, kept_copy, lost };
+shown_frame_place shown = shown_frame_place::back_screen;
+SDL_Surface* kept = nullptr;  // made the first time a frame may go unshown
+
+void copy_pixels(const SDL_Surface* from, SDL_Surface* to)
+{
+    const auto* in = static_cast<const Uint8*>(from->pixels);
+    auto* out = static_cast<Uint8*>(to->pixels);
+    for (int y = 0; y < from->h; ++y) std::memcpy(out + y * to->pitch, in + y * from->pitch, std::size_t(from->w) * 4);
+}
 
 }  // namespace
 
@@ -33,8 +48,35 @@ void close_screen()
 {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
+    if (kept) SDL_FreeSurface(kept);
     renderer = nullptr;
     surface = nullptr;
+    kept = nullptr;
+    shown = shown_frame_place::back_screen;
+}
+
+void keep_shown_frame()
+{
+    if (shown != shown_frame_place::back_screen || !surface) return;
+    if (!kept) kept = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!kept) return;
+    SDL_RenderFlush(renderer);
+    copy_pixels(surface, kept);
+    shown = shown_frame_place::kept_copy;
+}
+
+void note_frame_shown(bool shown_now)
+{
+    if (shown_now) shown = shown_frame_place::back_screen;
+    else if (shown == shown_frame_place::back_screen) shown = shown_frame_place::lost;
+}
+
+void put_back_shown_frame()
+{
+    if (shown != shown_frame_place::kept_copy) return;
+    SDL_RenderFlush(renderer);
+    copy_pixels(kept, surface);
+    shown = shown_frame_place::back_screen;
 }
 
 SDL_Surface* screen_surface() { return surface; }

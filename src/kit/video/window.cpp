@@ -195,7 +195,9 @@ void handle_window_event(const SDL_Event& event)
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // Paused games still repaint their last frame when uncovered or resized.
-        if (window && screen_surface()) show(screen_surface(), false, true);
+        if (!window || !screen_surface()) break;
+        put_back_shown_frame();
+        show(screen_surface(), false, true);
         break;
     default: break;
     }
