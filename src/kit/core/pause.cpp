@@ -12,6 +12,7 @@ namespace {
 bool pause_wanted = false;
 bool showing = false;  // between begin_pause and end_pause
 bool start_held_back = false;  // the Start that resumed, until it is let go
+bool go_on_asked = false;  // by answer_pause, until the pause next looks
 std::function<void()> painter;
 SDL_Surface* picture = nullptr;  // what the window shows while paused
 
@@ -69,6 +70,7 @@ bool start_button_held_back() { return start_held_back; }
 void begin_pause()
 {
     pause_wanted = false;
+    go_on_asked = false;
     showing = true;
     picture = paused_picture();
     pause_audio(true);
@@ -76,8 +78,19 @@ void begin_pause()
     if (picture) present_window(picture);
 }
 
+void answer_pause(pause_answer answer)
+{
+    if (!showing) return;
+    if (answer == pause_answer::quit) kit::request_quit();
+    else go_on_asked = true;
+}
+
 bool pause_goes_on(void (*dispatch)(const SDL_Event&))
 {
+    if (go_on_asked) {
+        go_on_asked = false;
+        return false;
+    }
     SDL_Event event;
     while (!quit_requested() && SDL_PollEvent(&event)) {
         if (is_escape(event)) return false;
