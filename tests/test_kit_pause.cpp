@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "kit/core/pause.h"
 #include "kit/kit.h"
 #include "kit/pause_painter.h"
 #include "test_kit_windowed.h"
@@ -131,6 +132,34 @@ TEST(KitPauseWindowed, QInThePauseEndsTheProgramAsClosingDoes)
     in_windowed_kit([] {
         push_key(SDL_SCANCODE_ESCAPE, true);
         pass_result quit = process_while([] { push_key(SDL_SCANCODE_Q, true); });
+        EXPECT_EQ(quit.status, -1);
+        EXPECT_EQ(ProcessMessage(), -1) << "the quit stands";
+    });
+}
+
+// The paused panel answered from outside the events (a page's touch controls).
+TEST(KitPauseWindowed, AnAnswerFromOutsideResumesOrQuitsAsEscAndQDo)
+{
+    in_windowed_kit([] {
+        kit::detail::answer_pause(kit::detail::pause_answer::go_on);  // no pause shows: nothing to answer
+        push_key(SDL_SCANCODE_ESCAPE, true);
+        // Esc a while after each answer, should the answer have been missed.
+        const auto late = std::chrono::milliseconds(600);
+        pass_result paused = process_while([late] {
+            kit::detail::answer_pause(kit::detail::pause_answer::go_on);
+            std::this_thread::sleep_for(late);
+            if (kit::detail::pause_showing()) push_key(SDL_SCANCODE_ESCAPE, true);
+        });
+        EXPECT_EQ(paused.status, 0);
+        EXPECT_GE(paused.took, hand_delay - std::chrono::milliseconds(10)) << "the early answer ended the pause";
+        EXPECT_LT(paused.took, hand_delay + late / 2) << "the answer did not end the pause";
+        push_key(SDL_SCANCODE_ESCAPE, false);
+        push_key(SDL_SCANCODE_ESCAPE, true);
+        pass_result quit = process_while([late] {
+            kit::detail::answer_pause(kit::detail::pause_answer::quit);
+            std::this_thread::sleep_for(late);
+            if (kit::detail::pause_showing()) push_key(SDL_SCANCODE_ESCAPE, true);
+        });
         EXPECT_EQ(quit.status, -1);
         EXPECT_EQ(ProcessMessage(), -1) << "the quit stands";
     });
