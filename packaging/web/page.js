@@ -390,10 +390,12 @@
     place(element('rise'), right - Math.round(button * 2.05), bottom - button, button);
     const small = 48, top = portrait ? Math.max(pictureTop + pictureHeight, insetTop) + margin : insetTop + margin;
     place(element('pause'), right - small, top, small);
-    if (page.touchShown) {
-      Object.assign(corner.style, { right: roomWidth - right + small + 10 + 'px', bottom: 'auto', top: top + 2 + 'px' });
+    if (page.touchShown && portrait) {
+      Object.assign(corner.style, { left: '', right: roomWidth - right + small + 10 + 'px', bottom: 'auto', top: top + 2 + 'px' });
+    } else if (page.touchShown) { // the top left, above the pad, leaves the picture clear
+      Object.assign(corner.style, { left: left + 'px', right: 'auto', bottom: 'auto', top: top + 2 + 'px' });
     } else {
-      Object.assign(corner.style, { right: '', bottom: '', top: '' });
+      Object.assign(corner.style, { left: '', right: '', bottom: '', top: '' });
     }
     pausedSheet.style.top = portrait ? pictureTop + pictureHeight + 'px' : '';
     pausedSheet.style.alignContent = portrait ? 'center' : '';

@@ -41,6 +41,9 @@ desktop_room room_on_display(int display);
 // Whether the window keeps the icon the executable carries (SDL gives the
 // window class the exe's first icon), rather than a picture file's.
 bool window_keeps_executable_icon();
+// How the window opens: a desktop's can be resized and use every screen pixel;
+// a page's canvas keeps the game's 640 x 480, which the page scales itself.
+Uint32 window_flags();
 
 // The back screen: an RGB888 surface drawn by SDL's software renderer, in the
 // window and headless alike.

@@ -97,9 +97,8 @@ class Fingers:
         self.send("touchMove", self.down)
 
     def lift(self, finger):
-        del self.down[finger]
-        # The points still down: the one missing is the one lifted.
-        self.send("touchEnd", self.down)
+        # A touchEnd names the points that lift.
+        self.send("touchEnd", {finger: self.down.pop(finger)})
 
     def cancel(self):
         self.down = {}
