@@ -117,7 +117,7 @@
 
   // The game's last picture into the enlarged copy, pixel for pixel.
   function copyPicture() {
-    if (!enlargement) return;
+    if (!enlargement || !canvas.width || !canvas.height) return; // (the game ended: the copy keeps its last picture)
     const context = view.getContext('2d');
     context.imageSmoothingEnabled = false;
     context.drawImage(canvas, 0, 0, view.width, view.height);
