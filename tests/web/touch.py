@@ -517,6 +517,9 @@ def check_show_and_hide(driver, fingers):
 
 def check_burst(driver, fingers):
     b = shown_boxes(driver, fingers)
+    # A page taller than the screen, so that a swipe the page let through would scroll it.
+    driver.execute_script("document.documentElement.style.overflow = document.body.style.overflow = 'auto';"
+                          "document.body.style.height = '5000px';")
     p = b["picture"]
     points = [(p["x"], p["y"]), (p["left"] + 20, p["top"] + 20), (b["pad"]["x"], b["pad"]["y"]),
               (b["rise"]["x"], b["rise"]["y"]), (p["x"] + 30, p["y"] + 60)]
@@ -548,6 +551,8 @@ def check_burst(driver, fingers):
     state = driver.execute_script("""return {x: scrollX, y: scrollY, zoom: visualViewport.scale,
         offset: [visualViewport.offsetLeft, visualViewport.offsetTop], selected: String(getSelection()),
         top: document.scrollingElement.scrollTop}""")
+    driver.execute_script("document.documentElement.style.overflow = document.body.style.overflow = '';"
+                          "document.body.style.height = ''")
     check(state["x"] == 0 and state["y"] == 0 and state["zoom"] == 1 and state["offset"] == [0, 0]
           and state["selected"] == "" and state["top"] == 0,
           f"no scroll, zoom or selection after a burst of taps, pinches, swipes and a long press ({state})")
