@@ -119,6 +119,7 @@
   function copyPicture() {
     if (!enlargement || !canvas.width || !canvas.height) return; // (the game ended: the copy keeps its last picture)
     const context = view.getContext('2d');
+    if (!context) return; // (a browser that cannot draw is told so in words)
     context.imageSmoothingEnabled = false;
     context.drawImage(canvas, 0, 0, view.width, view.height);
   }

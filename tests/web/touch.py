@@ -245,7 +245,7 @@ def check_sharp(driver, name):
     """The game's pixels reach the screen whole: equal squares of device pixels,
     straight on screen for a whole multiple, in the enlarged copy otherwise."""
     picture = page(driver, "picture")
-    gx, gy, gw, gh = 300, 200, 24, 16  # a patch of the game's picture
+    gx, gy, gw, gh = 128, 176, 24, 16  # a patch of the game's picture: the paused panel's corner, sharp edges
     game = region(driver, "canvas", gx, gy, gw, gh)
     if picture["way"] == "whole":
         k = picture["scale"]
