@@ -480,7 +480,8 @@ def check_pause(driver, fingers, work):
     check(resumed and with_m == ["keys 50"] and keyed[:1] == ["keys 50"],
           f"unlimited air on the paused screen: the game goes on and reads M once ({with_m}), as the M key gives"
           f" ({keyed[:1]})")
-    # The page hidden lets every finger go (and pauses).
+    # The page hidden lets every finger go (and pauses): the thumb still on the
+    # pad holds nothing once another finger has resumed.
     b = shown_boxes(driver, fingers)
     fingers.put(1, pad_point(b["pad"], "right"))
     settle(driver)
@@ -490,12 +491,13 @@ def check_pause(driver, fingers, work):
         document.dispatchEvent(new Event('visibilitychange'));
         delete document.hidden;""")
     paused = wait_for(lambda: page(driver, "paused"), 3)
-    fingers.lift(1)
     sheet = boxes(driver)
-    fingers.tap((sheet["paused-pause"]["x"], sheet["paused-pause"]["y"]))
+    fingers.put(2, (sheet["paused-pause"]["x"], sheet["paused-pause"]["y"]))
+    fingers.lift(2)
     wait_for(lambda: not page(driver, "paused"), 3)
     settle(driver)
     after = keys_of(sample(driver))
+    fingers.lift(1)
     check(before == "keys 205" and paused and after == "keys",
           f"the page hidden lets the fingers go and pauses ({before}, then {after} after resuming)")
 
@@ -539,6 +541,10 @@ def check_burst(driver, fingers):
         for step in range(1, 8):
             fingers.move(1, (p["x"], 5 + 40 * step))
         fingers.lift(1)
+        fingers.put(1, (p["x"], p["top"] + p["height"] - 10))  # a swipe up, which would scroll down
+        for step in range(1, 8):
+            fingers.move(1, (p["x"], p["top"] + p["height"] - 10 - 40 * step))
+        fingers.lift(1)
         fingers.put(1, (2, p["y"]))
         for step in range(1, 8):
             fingers.move(1, (2 + 50 * step, p["y"]))
@@ -553,9 +559,12 @@ def check_burst(driver, fingers):
         top: document.scrollingElement.scrollTop}""")
     driver.execute_script("document.documentElement.style.overflow = document.body.style.overflow = '';"
                           "document.body.style.height = ''")
+    # The browser says so when it took a touch for its own scrolling.
+    taken = [e for e in browser.console_errors(driver) if "scrolling is in progress" in e]
     check(state["x"] == 0 and state["y"] == 0 and state["zoom"] == 1 and state["offset"] == [0, 0]
-          and state["selected"] == "" and state["top"] == 0,
-          f"no scroll, zoom or selection after a burst of taps, pinches, swipes and a long press ({state})")
+          and state["selected"] == "" and state["top"] == 0 and not taken,
+          f"no scroll, zoom or selection after a burst of taps, pinches, swipes and a long press ({state},"
+          f" {len(taken)} touches the browser took for scrolling)")
 
 
 def tap_control(driver, fingers, control, hold=0.08):
@@ -619,9 +628,10 @@ def check_phone(site, work, linux):
         stood = frames(driver)
         time.sleep(0.5)
         errors = browser.console_errors(driver)
-        check(frames(driver) == stood and not errors,
-              f"quit by touch: the game stops at frame {stood} ({frames(driver)} half a second later),"
-              f" with no error in the console ({errors[:3]})")
+        paused = driver.execute_script("return Module._torlune_paused()")
+        check(frames(driver) == stood and not paused and not errors,
+              f"quit by touch: the pause ends ({'not ' if paused else ''}ended) and the game stops at frame {stood}"
+              f" ({frames(driver)} half a second later), with no error in the console ({errors[:3]})")
     finally:
         driver.quit()
         server.stop()
