@@ -14,7 +14,10 @@
 set(web_library_functions ${CMAKE_BINARY_DIR}/library_functions.json)
 file(WRITE ${web_library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions})
-target_link_options(torlune PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
+# The page's own calls into the kit (its touch controls, the tests' input
+# sample) live in files nothing in the game calls: the linker is told to keep them.
+set(web_page_calls -Wl,--undefined=torlune_touch -Wl,--undefined=torlune_paused -Wl,--undefined=torlune_input_sample)
+target_link_options(torlune PRIVATE ${web_link_options} ${web_page_calls} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
 
 # The runner reads the media, the scripts and writes its pictures straight in
 # the machine's own folders (NODERAWFS), and exits with its status when done.
@@ -29,4 +32,4 @@ target_link_libraries(torlune-replay-page PRIVATE torlune_replay_core)
 target_compile_definitions(torlune-replay-page PRIVATE TORLUNE_VERSION="${PROJECT_VERSION}")
 set_target_properties(torlune-replay-page PROPERTIES OUTPUT_NAME torlune
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page-runner)
-target_link_options(torlune-replay-page PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
+target_link_options(torlune-replay-page PRIVATE ${web_link_options} ${web_page_calls} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)

@@ -1,6 +1,6 @@
 # The page a browser player opens, as any static host serves it: index.html
-# with the page's script and style, the game (torlune.js, torlune.wasm), the
-# media and icon of a native build (TORLUNE_MEDIA_DIR: its game folder) packed in two
+# with the page's script, style and web app manifest, the game (torlune.js, torlune.wasm), the
+# media and icons of a native build (TORLUNE_MEDIA_DIR: its game folder) packed in two
 # downloads by tools/web/pack_media.py (what the title needs, then the rest),
 # the game's cut of IPAGothic (torlune-text.ttf), the licences; zipped as torlune-<version>-web.zip.
 set(TORLUNE_MEDIA_DIR "" CACHE PATH
@@ -15,15 +15,18 @@ add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_dir} ${package_dir}.zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/page.css
+          ${page_dir}/manifest.webmanifest
           $<TARGET_FILE_DIR:torlune>/torlune.js $<TARGET_FILE_DIR:torlune>/torlune.wasm ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/hicolor/32x32/apps/torlune.png ${package_dir}/icon.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/web/torlune-192.png ${package_dir}/icon-192.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/web/torlune-512.png ${package_dir}/icon-512.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${package_dir}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/IPA_Font_License.txt ${package_dir}/
   COMMAND ${TORLUNE_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py ${TORLUNE_MEDIA_DIR} ${package_dir}
           --add ${TORLUNE_MEDIA_DIR}/torlune-text.ttf=torlune-text.ttf --wasm ${package_dir}/torlune.wasm
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}
           ${CMAKE_COMMAND} -E tar cf ${package_name}.zip --format=zip ${package_name}
-  DEPENDS torlune ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/page.css
+  DEPENDS torlune ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/page.css ${page_dir}/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py
   COMMENT "Packing ${package_name}.zip"
   VERBATIM)

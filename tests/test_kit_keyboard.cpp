@@ -9,6 +9,7 @@
 
 #include "kit/input/input_sample.h"
 #include "kit/kit.h"
+#include "kit/kit_internal.h"
 #include "test_kit_windowed.h"
 #include "test_support.h"
 
@@ -318,5 +319,39 @@ TEST(KitKeyboardWindowed, AltEnterAndF11ToggleFullScreenAndNeverReachTheGame)
             EXPECT_EQ(ScreenFlip(), 0);
             EXPECT_EQ(ProcessMessage(), 0);
         }
+    });
+}
+
+// A page's touch controls hold keys beside the keyboard's: the game reads
+// them merged, a tap between two frames counts once, and the pause's release
+// of the keyboard leaves them to the controls, which let go themselves.
+TEST(KitKeyboardWindowed, KeysHeldByControlsReachTheGameAsKeysDo)
+{
+    in_windowed_kit([] {
+        const int left = kit::dik_from_scancode(SDL_SCANCODE_LEFT), rise = kit::dik_from_scancode(SDL_SCANCODE_X);
+        kit::detail::hold_key_from_control(left, true);
+        press(SDL_SCANCODE_Z);
+        EXPECT_EQ(keys_down(), (std::vector<int>{44, left}));
+        EXPECT_EQ(keys_down(), (std::vector<int>{44, left})) << "a held control stays down from frame to frame";
+        release(SDL_SCANCODE_LEFT);  // the keyboard's Left let go: the control still holds it
+        release(SDL_SCANCODE_Z);
+        EXPECT_EQ(keys_down(), std::vector<int>{left});
+        kit::detail::hold_key_from_control(left, false);
+        EXPECT_TRUE(keys_down().empty());
+
+        kit::detail::hold_key_from_control(rise, true);
+        kit::detail::hold_key_from_control(rise, false);
+        EXPECT_EQ(keys_down(), std::vector<int>{rise}) << "a tap between two frames reaches the game";
+        EXPECT_TRUE(keys_down().empty()) << "once";
+
+        kit::detail::hold_key_from_control(rise, true);
+        kit::detail::release_all_keys();
+        EXPECT_EQ(keys_down(), std::vector<int>{rise});
+        kit::detail::hold_key_from_control(rise, false);
+        EXPECT_TRUE(keys_down().empty());
+
+        kit::detail::hold_key_from_control(0, true);  // no key: nothing
+        kit::detail::hold_key_from_control(256, true);
+        EXPECT_TRUE(keys_down().empty());
     });
 }

@@ -164,6 +164,44 @@ TEST(KitPauseWindowed, QInThePauseEndsTheProgramAsClosingDoes)
     });
 }
 
+// The paused panel answered from outside the events (a page's touch controls);
+// Esc a while after the answer, should the answer have been missed.
+namespace {
+
+constexpr auto answer_missed = std::chrono::milliseconds(600);
+
+pass_result pause_answered(kit::detail::pause_answer answer)
+{
+    push_key(SDL_SCANCODE_ESCAPE, true);
+    return process_while([answer] {
+        kit::detail::answer_pause(answer);
+        std::this_thread::sleep_for(answer_missed);
+        if (kit::detail::pause_showing()) push_key(SDL_SCANCODE_ESCAPE, true);
+    });
+}
+
+}  // namespace
+
+TEST(KitPauseWindowed, AnAnswerFromOutsideResumes)
+{
+    in_windowed_kit([] {
+        kit::detail::answer_pause(kit::detail::pause_answer::go_on);  // no pause shows: forgotten
+        pass_result paused = pause_answered(kit::detail::pause_answer::go_on);
+        EXPECT_EQ(paused.status, 0);
+        EXPECT_GE(paused.took, hand_delay - std::chrono::milliseconds(10)) << "the early answer ended the pause";
+        EXPECT_LT(paused.took, hand_delay + answer_missed / 2) << "the answer did not end the pause";
+    });
+}
+
+TEST(KitPauseWindowed, AnAnswerFromOutsideQuitsAsQDoes)
+{
+    in_windowed_kit([] {
+        pass_result quit = pause_answered(kit::detail::pause_answer::quit);
+        EXPECT_EQ(quit.status, -1);
+        EXPECT_LT(quit.took, hand_delay + answer_missed / 2) << "the answer did not end the pause";
+    });
+}
+
 TEST(KitPauseWindowed, PadStartPausesStartResumesUnseenAndBackQuits)
 {
     in_windowed_kit([] {

@@ -161,6 +161,8 @@ TEST(MediaSprites, SinglePicturesHaveTheirSizes)
         {"icons/hicolor/64x64/apps/torlune.png", 64, 64},
         {"icons/hicolor/128x128/apps/torlune.png", 128, 128},
         {"icons/hicolor/256x256/apps/torlune.png", 256, 256},
+        {"icons/web/torlune-192.png", 192, 192},
+        {"icons/web/torlune-512.png", 512, 512},
     };
     for (const auto& s : singles) {
         picture p = load(s.file);

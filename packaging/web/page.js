@@ -1,15 +1,16 @@
 // The page around the game: it checks the browser can run it, downloads the
 // game and the media the title needs under a loading bar, shows the title
-// under a cover until the player clicks or presses a key (browsers start sound
-// only then), scales the picture by whole multiples, and brings in the rest of
-// the media while the title and the story play. It stores nothing.
+// under a cover until the player taps, clicks or presses a key (browsers start
+// sound only then), shows the picture as large as it stays sharp, draws touch
+// controls for a touch screen, and brings in the rest of the media while the
+// title and the story play. It stores nothing.
 'use strict';
 
 (function () {
   const Module = (window.Module = window.Module || {});
   const width = 640, height = 480;
   const element = (id) => document.getElementById(id);
-  const canvas = element('canvas'), stage = element('stage');
+  const canvas = element('canvas'), stage = element('stage'), picture = element('picture'), view = element('view');
   const cover = element('cover'), filled = element('filled'), words = element('words');
   const waiting = element('waiting'), waitingFilled = element('waiting-filled');
   const failure = element('failure');
@@ -35,6 +36,11 @@
     longIntervalFrames: [], // the game frames the first 20 of those ended on
     restArrivedFrame: 0,    // the game frame when the last media file arrived
     readByTest: false,      // a test read the canvas since the last animation frame, holding the page
+    picture: null,          // how the picture is shown: {way, scale, enlargement, left, top, width, height} (CSS px)
+    touchShown: false,      // the touch controls are on (a touch came last, not a mouse or a key)
+    paused: false,          // the game's paused panel shows
+    awake: false,           // the page holds a screen wake lock
+    noteShown: false,       // the one-time note about the home screen was shown
   });
 
   // The time (ms) within which `share` of the stepping animation frames stepped, over the whole visit.
@@ -70,21 +76,83 @@
     }
   }
 
-  // ---- the picture: whole multiples of 640 x 480 in device pixels, centred ----
-  function fit() {
+  // ---- the picture: as large as it stays sharp -----------------------------------
+  // Whole multiples of 640 x 480 in device pixels where one fills most of the
+  // room; otherwise a nearest-pixel enlargement to the next whole multiple,
+  // drawn smooth down to the fit, so every game pixel keeps the same size and
+  // its edges blur evenly by at most a device pixel. Below 1x, one smooth step
+  // from the game's own pixels. The player may ask for whole multiples only.
+  const wholeEnough = 0.85; // a whole multiple this close to the fit fills "most" of the room
+  let exactMultiples = false;  // the player's choice, for this visit only
+  let enlargement = 0;          // of #view over the game's pixels, 0 when unused
+
+  function placePicture() {
     const ratio = window.devicePixelRatio || 1;
-    const across = stage.clientWidth * ratio, down = stage.clientHeight * ratio;
-    let scale = Math.floor(Math.min(across / width, down / height));
-    if (scale < 1) scale = Math.min(across / width, down / height); // a page smaller than the game
-    canvas.style.width = (width * scale) / ratio + 'px';
-    canvas.style.height = (height * scale) / ratio + 'px';
+    const roomWidth = stage.clientWidth, portrait = stage.clientHeight > roomWidth;
+    // Portrait with touch: the picture across the top, the controls below it.
+    const roomHeight = page.touchShown && portrait ? Math.min(stage.clientHeight - controlsBelow(roomWidth),
+                                                             roomWidth * height / width) : stage.clientHeight;
+    const fitScale = Math.min((roomWidth * ratio) / width, (roomHeight * ratio) / height);
+    const whole = Math.floor(fitScale);
+    let way, scale;
+    if (whole >= 1 && (exactMultiples || whole / fitScale >= wholeEnough)) [way, scale] = ['whole', whole];
+    else if (fitScale <= 1) [way, scale] = ['smooth', fitScale];
+    else [way, scale] = ['enlarged', fitScale];
+    const across = Math.round(width * scale), down = Math.round(height * scale); // device pixels
+    // On whole device pixels, or even a whole multiple blurs.
+    const left = Math.floor((roomWidth * ratio - across) / 2) / ratio;
+    const top = page.touchShown && portrait ? 0 : Math.floor((roomHeight * ratio - down) / 2) / ratio;
+    Object.assign(picture.style, { left: left + 'px', top: top + 'px', width: across / ratio + 'px', height: down / ratio + 'px' });
+    picture.classList.toggle('smooth', way === 'smooth');
+    picture.classList.toggle('enlarged', way === 'enlarged');
+    enlargement = way === 'enlarged' ? Math.ceil(scale) : 0;
+    if (enlargement && view.width !== width * enlargement) {
+      view.width = width * enlargement;
+      view.height = height * enlargement;
+    }
+    page.picture = { way, scale, enlargement, left, top, width: across / ratio, height: down / ratio };
+    copyPicture();
+    placeControls(left, top, across / ratio, down / ratio);
+  }
+
+  // The game's last picture into the enlarged copy, pixel for pixel.
+  function copyPicture() {
+    if (!enlargement || !canvas.width || !canvas.height) return; // (the game ended: the copy keeps its last picture)
+    const context = view.getContext('2d');
+    if (!context) return; // (a browser that cannot draw is told so in words)
+    context.imageSmoothingEnabled = false;
+    context.drawImage(canvas, 0, 0, view.width, view.height);
+  }
+
+  function fit() {
+    placePicture();
   }
   window.addEventListener('resize', fit);
-  fit();
+  window.addEventListener('orientationchange', fit);
 
+  const sharpness = element('sharpness');
+  sharpness.addEventListener('click', (event) => {
+    event.stopPropagation();
+    exactMultiples = !exactMultiples;
+    sharpness.setAttribute('aria-pressed', String(exactMultiples));
+    sharpness.title = exactMultiples ? 'As large as stays sharp' : 'Exact pixel multiples, with black bars';
+    fit();
+    canvas.focus();
+  });
+
+  // Where the page cannot go fullscreen (an iPhone's Safari), the game added
+  // to the home screen opens without the browser's bars (manifest.webmanifest).
+  const canFullscreen = !!(document.fullscreenEnabled && stage.requestFullscreen);
+  if (!canFullscreen) element('fullscreen').classList.add('unavailable');
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch((e) => console.warn('torlune: no fullscreen: ' + e));
+    else if (canFullscreen) {
+      stage.requestFullscreen().then(() => {
+        // A phone turned sideways stays so, where the browser lets a page say.
+        if (page.touchShown && screen.orientation && screen.orientation.lock)
+          screen.orientation.lock('landscape').catch(() => {});
+      }, (e) => console.warn('torlune: no fullscreen: ' + e));
+    }
   }
   element('fullscreen').addEventListener('click', (event) => {
     event.stopPropagation();
@@ -97,6 +165,7 @@
                                  'PageUp', 'PageDown', 'Home', 'End']);
   let swallowedUntilUp = null; // the key that lifted the cover, kept from the game
   window.addEventListener('keydown', (event) => {
+    showTouchControls(false);
     if (scrollingKeys.has(event.key)) event.preventDefault();
     const fullscreenKey = event.key === 'F11' || (event.key === 'Enter' && event.altKey);
     if (fullscreenKey || page.state !== 'playing') {
@@ -120,19 +189,283 @@
     if (page.state === 'cover') play();
   });
 
+  // ---- touch: controls drawn by the page, followed finger by finger ------------
+  // Each control goes down and up in the game as the key it stands for (the
+  // kit's touch controls, kit/input/touch_web.cpp, in the same order).
+  const controlNames = ['left', 'right', 'up', 'down', 'rise', 'shoot', 'pause', 'air', 'quit'];
+  const controlsLayer = element('controls'), pad = element('pad'), thumb = element('thumb');
+  const pausedSheet = element('paused'), corner = element('corner'), note = element('note');
+  const padWays = ['left', 'right', 'up', 'down'];
+  const holders = new Map(controlNames.map((name) => [name, new Set()])); // control -> the fingers holding it
+  const fingers = new Map(); // touch identifier -> {on: 'pad' | control name | null, holds: Set}
+  const deadZone = 0.22;     // of the pad's radius: a thumb resting at its centre holds nothing
+  const padReach = 1.4;      // of its radius: a thumb sliding further has left the pad
+
+  function send(name, down) {
+    if (Module._torlune_touch) Module._torlune_touch(controlNames.indexOf(name), down ? 1 : 0);
+    if (name === 'pause' || name === 'quit') return;
+    const shown = name in padArrows ? padArrows[name] : controlsLayer.querySelector(`[data-control="${name}"]`);
+    if (shown) shown.classList.toggle('held', down);
+  }
+  const padArrows = {};
+  for (const arrow of pad.querySelectorAll('.arrow')) padArrows[arrow.dataset.way] = arrow;
+
+  // What a finger holds changed: a control goes down with its first finger and up with its last.
+  function hold(id, finger, names) {
+    for (const name of finger.holds)
+      if (!names.has(name)) {
+        const held = holders.get(name);
+        held.delete(id);
+        if (held.size === 0) send(name, false);
+      }
+    for (const name of names)
+      if (!finger.holds.has(name)) {
+        const held = holders.get(name);
+        if (held.size === 0) send(name, true);
+        held.add(id);
+      }
+    finger.holds = names;
+  }
+
+  const centreOf = (box) => [box.left + box.width / 2, box.top + box.height / 2];
+
+  // The pad's ways under a thumb at (x, y): eight sectors, diagonals holding two.
+  function padWaysAt(x, y, box) {
+    const [cx, cy] = centreOf(box), radius = box.width / 2;
+    const dx = x - cx, dy = y - cy, distance = Math.hypot(dx, dy);
+    const ways = new Set();
+    if (distance < deadZone * radius) return ways;
+    const angle = (Math.atan2(dy, dx) * 180) / Math.PI; // 0 right, 90 down
+    if (Math.abs(angle) < 67.5) ways.add('right');
+    if (Math.abs(angle) > 112.5) ways.add('left');
+    if (angle > 22.5 && angle < 157.5) ways.add('down');
+    if (angle < -22.5 && angle > -157.5) ways.add('up');
+    return ways;
+  }
+
+  function showThumb(x, y) {
+    const box = pad.getBoundingClientRect();
+    const [cx, cy] = centreOf(box), radius = box.width / 2;
+    let dx = x - cx, dy = y - cy;
+    const distance = Math.hypot(dx, dy), most = radius * 0.55;
+    if (distance > most) [dx, dy] = [(dx * most) / distance, (dy * most) / distance];
+    thumb.style.transform = x === null ? '' : `translate(${dx}px, ${dy}px)`;
+  }
+
+  const shownControls = () => [...(page.paused ? pausedSheet : controlsLayer).querySelectorAll('[data-control]')];
+
+  // The control a finger put down at (x, y) lands on: the pad, a button, or none.
+  function controlAt(x, y) {
+    if (!page.paused) {
+      const box = pad.getBoundingClientRect(), [cx, cy] = centreOf(box);
+      if (Math.hypot(x - cx, y - cy) <= box.width / 2) return 'pad';
+    }
+    for (const control of shownControls()) {
+      const box = control.getBoundingClientRect();
+      if (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom) return control.dataset.control;
+    }
+    return null;
+  }
+
+  // A finger down or moved: on the pad it holds the ways under it while it
+  // stays near; on the play buttons it holds the one under it, sliding from
+  // one to the next; on the paused screen's buttons only where it went down.
+  function follow(touch, starting) {
+    const x = touch.clientX, y = touch.clientY;
+    let finger = fingers.get(touch.identifier);
+    if (starting) {
+      finger = { on: controlAt(x, y), holds: new Set() };
+      fingers.set(touch.identifier, finger);
+    }
+    if (!finger) return;
+    if (finger.on === 'pad') {
+      const box = pad.getBoundingClientRect(), [cx, cy] = centreOf(box);
+      if (Math.hypot(x - cx, y - cy) > (padReach * box.width) / 2) {
+        finger.on = null;
+        showThumb(null, null);
+      } else {
+        showThumb(x, y);
+        hold(touch.identifier, finger, padWaysAt(x, y, box));
+        return;
+      }
+    } else if (finger.on === 'rise' || finger.on === 'shoot' || (starting && finger.on === null)) {
+      const under = page.paused ? null : controlAt(x, y);
+      finger.on = under === 'rise' || under === 'shoot' ? under : null;
+    } else if (finger.on && !starting) {
+      // A paused screen's button or the pause: let go once the finger slides off it.
+      if (controlAt(x, y) !== finger.on) finger.on = null;
+    }
+    hold(touch.identifier, finger, new Set(finger.on && finger.on !== 'pad' ? [finger.on] : []));
+  }
+
+  function lift(id) {
+    const finger = fingers.get(id);
+    if (!finger) return;
+    if (finger.on === 'pad') showThumb(null, null);
+    hold(id, finger, new Set());
+    fingers.delete(id);
+  }
+
+  function liftAll() {
+    for (const id of [...fingers.keys()]) lift(id);
+  }
+
+  // The page's own buttons (fullscreen, sharpness) keep their taps as clicks.
+  const onPageButton = (event) => event.target instanceof Element && event.target.closest('button');
+
+  stage.addEventListener('touchstart', (event) => {
+    if (onPageButton(event)) return;
+    event.preventDefault();
+    showTouchControls(true);
+    if (page.state !== 'playing') return;
+    for (const touch of event.changedTouches) follow(touch, true);
+  }, { passive: false });
+  stage.addEventListener('touchmove', (event) => {
+    if (onPageButton(event)) return;
+    event.preventDefault();
+    if (page.state !== 'playing') return;
+    for (const touch of event.changedTouches) follow(touch, false);
+  }, { passive: false });
+  stage.addEventListener('touchend', (event) => {
+    if (onPageButton(event)) return;
+    event.preventDefault();
+    for (const touch of event.changedTouches) lift(touch.identifier);
+    // A lifted finger is a gesture the browser lets start sound.
+    if (page.state === 'cover') play();
+  }, { passive: false });
+  stage.addEventListener('touchcancel', (event) => {
+    for (const touch of event.changedTouches) lift(touch.identifier);
+  });
+  stage.addEventListener('contextmenu', (event) => event.preventDefault());
+  // A mouse hides the controls (a touch's own compatibility events are no pointer's).
+  window.addEventListener('pointermove', (event) => {
+    if (event.pointerType === 'mouse' && (event.movementX || event.movementY)) showTouchControls(false);
+  });
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse') showTouchControls(false);
+  });
+
+  function showTouchControls(on) {
+    if (on === page.touchShown) return;
+    page.touchShown = on;
+    document.body.classList.toggle('touch', on);
+    if (!on) liftAll();
+    fit();
+    if (on) noteHomeScreen();
+  }
+
+  // Sizes in CSS px from the room the screen gives, thumbs' sizes at the least.
+  const clamp = (value, low, high) => Math.min(high, Math.max(low, value));
+  function controlsBelow(roomWidth) {
+    return Math.round(clamp(0.4 * roomWidth, 120, 200) + 2 * clamp(0.05 * roomWidth, 16, 40) + 40);
+  }
+
+  // The insets a phone's notch and rounded corners leave (the viewport covers them).
+  const insetProbe = document.createElement('div');
+  insetProbe.style.cssText = 'position:absolute;visibility:hidden;pointer-events:none;padding:env(safe-area-inset-top) ' +
+    'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(insetProbe);
+  function insets() {
+    const style = getComputedStyle(insetProbe);
+    return ['Top', 'Right', 'Bottom', 'Left'].map((side) => parseFloat(style['padding' + side]) || 0);
+  }
+
+  function place(item, left, top, size, across = size) {
+    Object.assign(item.style, { left: left + 'px', top: top + 'px', width: across + 'px', height: size + 'px' });
+  }
+
+  // Landscape: the pad for the left thumb, rise and shoot for the right, the
+  // pause in the top right corner. Portrait: the same below the picture.
+  function placeControls(pictureLeft, pictureTop, pictureWidth, pictureHeight) {
+    const roomWidth = stage.clientWidth, roomHeight = stage.clientHeight;
+    const [insetTop, insetRight, insetBottom, insetLeft] = insets();
+    const portrait = roomHeight > roomWidth, short = portrait ? roomWidth : roomHeight;
+    const padSize = Math.round(clamp((portrait ? 0.4 : 0.36) * short, 120, portrait ? 200 : 180));
+    const button = Math.round(clamp((portrait ? 0.22 : 0.2) * short, 64, 100));
+    const margin = Math.round(clamp((portrait ? 0.05 : 0.04) * short, 12, 40));
+    const bottom = roomHeight - insetBottom - margin - (portrait ? 24 : 0);
+    const left = insetLeft + margin, right = roomWidth - insetRight - margin;
+    place(pad, left, bottom - padSize, padSize);
+    // Shoot high and outside, rise low and inside, as the right thumb rests.
+    place(element('shoot'), right - button, bottom - button - Math.round(button * 0.7), button);
+    place(element('rise'), right - Math.round(button * 2.05), bottom - button, button);
+    const small = 48, top = portrait ? Math.max(pictureTop + pictureHeight, insetTop) + margin : insetTop + margin;
+    place(element('pause'), right - small, top, small);
+    if (page.touchShown && portrait) {
+      Object.assign(corner.style, { left: '', right: roomWidth - right + small + 10 + 'px', bottom: 'auto', top: top + 2 + 'px' });
+    } else if (page.touchShown) { // the top left, above the pad, leaves the picture clear
+      Object.assign(corner.style, { left: left + 'px', right: 'auto', bottom: 'auto', top: top + 2 + 'px' });
+    } else {
+      Object.assign(corner.style, { left: '', right: '', bottom: '', top: '' });
+    }
+    pausedSheet.style.top = portrait ? pictureTop + pictureHeight + 'px' : '';
+    pausedSheet.style.alignContent = portrait ? 'center' : '';
+  }
+
+  // Once a visit: where a page cannot go fullscreen, the home screen can.
+  function noteHomeScreen() {
+    const standalone = window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches ||
+                       navigator.standalone === true;
+    if (canFullscreen || standalone || page.noteShown) return;
+    page.noteShown = true;
+    note.textContent = 'To play without the browser\u2019s bars, add TORLUNE to the home screen ' +
+                       '(Share, then Add to Home Screen).';
+    note.classList.add('shown');
+    setTimeout(() => note.classList.remove('shown'), 7000);
+  }
+  note.addEventListener('touchend', () => note.classList.remove('shown'));
+
+  // The paused panel shows: the paused screen's buttons instead of the controls,
+  // every finger let go.
+  function followPause() {
+    const paused = !!(Module._torlune_paused && Module._torlune_paused());
+    if (paused === page.paused) return;
+    page.paused = paused;
+    document.body.classList.toggle('paused', paused);
+    liftAll();
+  }
+
+  // ---- the screen stays awake while the game plays -------------------------------
+  let wakeLock = null, askingWake = false;
+  function keepAwake() {
+    const wanted = page.state === 'playing' && !page.paused && !document.hidden;
+    if (wanted && !wakeLock && !askingWake && navigator.wakeLock) {
+      askingWake = true;
+      navigator.wakeLock.request('screen').then((lock) => {
+        askingWake = false;
+        wakeLock = lock;
+        page.awake = true;
+        lock.addEventListener('release', () => {
+          if (wakeLock === lock) [wakeLock, page.awake] = [null, false];
+        });
+      }, () => { askingWake = false; });
+    } else if (!wanted && wakeLock) {
+      const lock = wakeLock;
+      [wakeLock, page.awake] = [null, false];
+      lock.release().catch(() => {});
+    }
+  }
+
   // ---- the game pauses itself when the player looks away -----------------------
   function pauseGame() {
     if (page.state === 'playing' && Module._torlune_pause) Module._torlune_pause();
   }
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden) pauseGame();
+    if (document.hidden) {
+      liftAll();
+      pauseGame();
+    }
+    keepAwake();
   });
-  window.addEventListener('blur', pauseGame);
+  window.addEventListener('blur', () => {
+    liftAll();
+    pauseGame();
+  });
 
   function showCover() {
     page.state = 'cover';
     cover.classList.remove('loading');
-    words.textContent = 'Click or press a key to play';
+    words.textContent = 'Tap, click or press a key to play';
     workUnderCover();
   }
 
@@ -147,6 +480,7 @@
 
   function play() {
     page.state = 'playing';
+    document.body.classList.add('playing');
     cover.classList.remove('shown');
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio && audio.state === 'suspended') audio.resume();
@@ -254,10 +588,16 @@
     iterationStart = performance.now();
     framesBefore = gameFrames();
   }
+  let heldBefore = false;
   function afterIteration() {
     const now = performance.now();
     page.iterations++;
     const held = Module._torlune_held && Module._torlune_held();
+    // The enlarged copy follows each new picture (a step's, or the paused panel's).
+    if (gameFrames() !== framesBefore || held !== heldBefore) copyPicture();
+    heldBefore = held;
+    followPause();
+    keepAwake();
     if (held || page.readByTest) lastStep = 0; // paused, waiting or read by a test: not the game's hitch
     page.readByTest = false;
     if (gameFrames() === framesBefore) {
@@ -323,6 +663,8 @@
     postMainLoop: afterIteration,
     onAbort: (what) => fail('The game stopped because of an error (' + what + '). Reloading the page starts it again.'),
   });
+
+  fit();
 
   async function start() {
     if (typeof WebAssembly !== 'object')

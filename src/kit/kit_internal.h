@@ -41,6 +41,9 @@ desktop_room room_on_display(int display);
 // Whether the window keeps the icon the executable carries (SDL gives the
 // window class the exe's first icon), rather than a picture file's.
 bool window_keeps_executable_icon();
+// How the window opens: a desktop's can be resized and use every screen pixel;
+// a page's canvas keeps the game's 640 x 480, which the page scales itself.
+Uint32 window_flags();
 
 // The back screen: an RGB888 surface drawn by SDL's software renderer, in the
 // window and headless alike.
@@ -156,6 +159,9 @@ void handle_key_event(const SDL_KeyboardEvent& event);
 // F11 (down or up) and Alt+Enter (down) belong to the window, not to the game.
 bool is_window_key(const SDL_KeyboardEvent& event);
 void release_all_keys();
+// A key held by an on-screen control (a page's touch controls), merged with the
+// keyboard's; release_all_keys leaves these to the controls' owner.
+void hold_key_from_control(int dik, bool down);
 void start_game_controllers();
 void close_game_controller();
 

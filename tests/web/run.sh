@@ -8,7 +8,9 @@
 #      loading, the cover, the title pixel for pixel, keys, the pause, the
 #      frame rate, the download figures, a slow line and the failures; then
 #      the recorded whole game played in the page by the runner built for it
-#      (build-web/page-runner), to the recorded end, with the page's figures.
+#      (build-web/page-runner), to the recorded end, with the page's figures;
+#   3. the page on emulated phones and tablets and on desktop sizes (touch.py):
+#      the touch controls against the keys, the layouts, the picture's sharpness.
 #
 # Usage: run.sh WEB_BUILD LINUX_BUILD
 #   WEB_BUILD    the emscripten build (make web), holding game/torlune-replay.js
@@ -79,6 +81,12 @@ else
         "$web_build/page-runner" "${whole_game[@]:1:3}" ||
         fail "the page in the browser (pictures in $work/browser)"
     say "the browser's checks took $((SECONDS - started)) s"
+
+    # ---- 3. touch screens and screen sizes --------------------------------------------
+    started=$SECONDS
+    /usr/bin/python3 "$here/touch.py" "$site" "$linux_game" "$work/touch" ||
+        fail "the page on touch screens and screen sizes (pictures in $work/touch)"
+    say "the touch and screen checks took $((SECONDS - started)) s"
 fi
 
 if ((failures > 0)); then

@@ -16,10 +16,11 @@ import time
 import urllib.parse
 
 # What hosts usually compress; the media packs hold PNG and MP3, already compressed.
-COMPRESSED_TYPES = {".html", ".js", ".wasm", ".json", ".css", ".txt"}
+COMPRESSED_TYPES = {".html", ".js", ".wasm", ".json", ".css", ".txt", ".webmanifest"}
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".json": "application/json",
          ".html": "text/html; charset=utf-8", ".css": "text/css", ".pack": "application/octet-stream",
-         ".png": "image/png", ".ico": "image/x-icon", ".txt": "text/plain; charset=utf-8"}
+         ".png": "image/png", ".ico": "image/x-icon", ".txt": "text/plain; charset=utf-8",
+         ".webmanifest": "application/manifest+json"}
 
 
 class Handler(http.server.BaseHTTPRequestHandler):

@@ -4,6 +4,9 @@
 // does (Q, Back). The game is not stepped meanwhile, and the key that resumes
 // never reaches it.
 #include "kit/core/pause.h"
+
+#include <atomic>
+
 #include "kit/kit_internal.h"
 #include "kit/pause_painter.h"
 
@@ -12,6 +15,9 @@ namespace {
 bool pause_wanted = false;
 bool showing = false;          // between begin_pause and end_pause
 bool start_held_back = false;  // the Start that resumed, until it is let go
+// Asked by answer_pause (from anywhere), taken by the pause's next look; a pause
+// that begins forgets answers given while none showed.
+std::atomic<bool> go_on_asked{false}, quit_asked{false};
 std::function<void()> painter;
 SDL_Surface* picture = nullptr;  // what the window shows while paused
 
@@ -77,6 +83,8 @@ bool start_button_held_back() { return start_held_back; }
 void begin_pause()
 {
     pause_wanted = false;
+    go_on_asked = false;
+    quit_asked = false;
     showing = true;
     picture = paused_picture();
     pause_audio(true);
@@ -84,8 +92,12 @@ void begin_pause()
     if (picture) present_window(picture);
 }
 
+void answer_pause(pause_answer answer) { (answer == pause_answer::quit ? quit_asked : go_on_asked) = true; }
+
 bool pause_goes_on(void (*dispatch)(const SDL_Event&))
 {
+    if (quit_asked.exchange(false)) kit::request_quit();
+    if (go_on_asked.exchange(false)) return false;
     SDL_Event event;
     while (!quit_requested() && SDL_PollEvent(&event)) {
         if (is_escape(event)) return false;

@@ -25,5 +25,9 @@ SDL_Surface* paused_picture_shown();
 void run_pause(void (*dispatch)(const SDL_Event&));
 // The pad's Start that ended a pause reads as up until it is let go.
 bool start_button_held_back();
+// The paused panel answered from outside the events (a page's touch controls),
+// as Esc or Q would; an answer given while no pause shows is forgotten.
+enum class pause_answer { go_on, quit };
+void answer_pause(pause_answer answer);
 
 }  // namespace kit::detail

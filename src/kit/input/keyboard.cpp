@@ -135,6 +135,11 @@ constexpr key_code key_codes[] = {
 unsigned char key_flags[256];
 // Pressed since the game last looked: a tap shorter than a frame still counts once.
 unsigned char pressed_since_read[256];
+// The keys a page's on-screen controls hold, apart from the keyboard's: the page
+// lets its controls go itself, and a press made on the paused screen must
+// outlive the pause's release of the keyboard to reach the game after it.
+unsigned char control_flags[256];
+unsigned char control_pressed_since_read[256];
 
 }  // namespace
 
@@ -178,6 +183,13 @@ void release_all_keys()
     std::memset(pressed_since_read, 0, sizeof pressed_since_read);
 }
 
+void hold_key_from_control(int dik, bool down)
+{
+    if (dik <= 0 || dik > 255) return;
+    if (down && !control_flags[dik]) control_pressed_since_read[dik] = 1;
+    control_flags[dik] = down ? 1 : 0;
+}
+
 }  // namespace kit::detail
 
 int GetHitKeyStateAll(char* keys256)
@@ -189,8 +201,13 @@ int GetHitKeyStateAll(char* keys256)
         kit::detail::keep_key_sample(keys256);
         return 0;
     }
-    for (int i = 0; i < 256; ++i) keys256[i] = static_cast<char>(key_flags[i] || pressed_since_read[i] ? 1 : 0);
+    for (int i = 0; i < 256; ++i) {
+        const bool keyboard = key_flags[i] || pressed_since_read[i];
+        const bool control = control_flags[i] || control_pressed_since_read[i];
+        keys256[i] = static_cast<char>(keyboard || control ? 1 : 0);
+    }
     std::memset(pressed_since_read, 0, sizeof pressed_since_read);
+    std::memset(control_pressed_since_read, 0, sizeof control_pressed_since_read);
     kit::detail::keep_key_sample(keys256);
     return 0;
 }

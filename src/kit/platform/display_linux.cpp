@@ -30,4 +30,6 @@ desktop_room room_on_display(int display)
 
 bool window_keeps_executable_icon() { return false; }
 
+Uint32 window_flags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
+
 }  // namespace kit::detail

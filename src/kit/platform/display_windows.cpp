@@ -41,4 +41,6 @@ bool window_keeps_executable_icon()
     return FindResource(nullptr, MAKEINTRESOURCE(game_icon_resource), RT_GROUP_ICON) != nullptr;
 }
 
+Uint32 window_flags() { return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI; }
+
 }  // namespace kit::detail
