@@ -35,7 +35,22 @@
     longIntervalFrames: [], // the game frames the first 20 of those ended on
     restArrivedFrame: 0,    // the game frame when the last media file arrived
     readByTest: false,      // a test read the canvas since the last animation frame, holding the page
+    problems: [],           // the errors and warnings the page met, for browsers whose console a test cannot read
   });
+
+  // A copy of what went wrong, kept in the page (the first 100).
+  const keep = (kind, what) => {
+    if (page.problems.length < 100) page.problems.push(kind + ': ' + what);
+  };
+  for (const kind of ['error', 'warn']) {
+    const original = console[kind].bind(console);
+    console[kind] = (...what) => {
+      keep(kind, what.map(String).join(' '));
+      original(...what);
+    };
+  }
+  window.addEventListener('error', (event) => keep('error', event.message));
+  window.addEventListener('unhandledrejection', (event) => keep('error', String(event.reason)));
 
   // The time (ms) within which `share` of the stepping animation frames stepped, over the whole visit.
   page.stepPercentile = (share) => {
@@ -82,9 +97,14 @@
   window.addEventListener('resize', fit);
   fit();
 
+  // A site's frame without allow="fullscreen", or a phone's browser that gives
+  // only videos the whole screen, has no button that cannot work.
+  const fullscreenAllowed = !!(document.fullscreenEnabled && stage.requestFullscreen);
+  element('fullscreen').hidden = !fullscreenAllowed;
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch((e) => console.warn('torlune: no fullscreen: ' + e));
+    else if (fullscreenAllowed) stage.requestFullscreen().catch((e) => console.warn('torlune: no fullscreen: ' + e));
+    else console.log('torlune: this page may not fill the screen here (a frame without allow="fullscreen")');
   }
   element('fullscreen').addEventListener('click', (event) => {
     event.stopPropagation();
