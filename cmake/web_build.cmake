@@ -14,7 +14,10 @@
 set(web_library_functions ${CMAKE_BINARY_DIR}/library_functions.json)
 file(WRITE ${web_library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions})
-target_link_options(torlune PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
+# The input sample's reader is called by the page's tests only: nothing in the
+# game pulls its object file out of the kit's archive, so the link is told to.
+target_link_options(torlune PRIVATE ${web_link_options} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+                    -Wl,--undefined=torlune_input_sample)
 
 # The runner reads the media, the scripts and writes its pictures straight in
 # the machine's own folders (NODERAWFS), and exits with its status when done.

@@ -63,10 +63,11 @@ def figures_text(f):
 
 def check_page(e, site, linux, work):
     name = e.name
-    server = Server(site, "--slow", "title.pack=1500000")
+    # On a slower line first, where the loading bar can be seen filling.
+    slow = Server(site, "--slow", "title.pack=1500000")
     try:
         opened = time.monotonic()
-        e.open(server.url)
+        e.open(slow.url)
         filling = wait_for(lambda: e.run(
             "return parseFloat(document.getElementById('filled').style.width) > 20 &&"
             " getComputedStyle(document.getElementById('bar')).visibility === 'visible'"), 30, 0.02)
@@ -74,6 +75,13 @@ def check_page(e, site, linux, work):
         covered = wait_for(lambda: state(e) in ("cover", "failed"), 90) and state(e) == "cover"
         check(filling and covered and e.run("return window.torlunePage.loadingPercent") == 100,
               f"{name}: the loading bar fills, then the cover shows ({time.monotonic() - opened:.1f} s)")
+    finally:
+        slow.stop()
+    server = Server(site)
+    try:
+        e.open(server.url)
+        check(wait_for(lambda: state(e) in ("cover", "failed"), 90) and state(e) == "cover",
+              f"{name}: at the line's full speed, the cover")
         e.shot(os.path.join(work, f"{name}-cover.png"))
 
         frame, shown = canvas(e)

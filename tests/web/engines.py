@@ -11,11 +11,16 @@ a sound server its audio context never runs); WebKit plays without one.
 import json
 import os
 import shutil
+import signal
 import subprocess
+import sys
 import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Ended by the test's time limit: the finally blocks still close the browsers.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(124))
 MINI_BROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 ENGINES = ("chromium", "firefox", "webkit")
 WIDTH, HEIGHT = 1000, 800

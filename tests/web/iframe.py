@@ -65,7 +65,9 @@ def check_embedded(e, game_url, work, allowed):
         # Before a click the keys are the site's, and an arrow scrolls its page.
         e.press("ArrowDown")
         scrolls = wait_for(lambda: e.run("return window.scrollY") > 0, 2)
-        e.run("window.scrollTo(0, 0)")
+        time.sleep(0.6)  # the browser's smooth scroll ends before the page is put back
+        e.run("window.scrollTo({top: 0, behavior: 'instant'})")
+        wait_for(lambda: e.run("return window.scrollY") == 0, 2)
         box = e.run("const r = document.getElementById('game').getBoundingClientRect(); return [r.x, r.y];")
         e.click(int(box[0] + FRAME_WIDTH / 2), int(box[1] + FRAME_HEIGHT / 2))
         check(wait_for(lambda: frame_state(e) == "playing", 5), f"{name}, {how}: a click on the frame lifts the cover")

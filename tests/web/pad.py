@@ -96,14 +96,15 @@ def check_pad_play(e, site, linux, work):
               f"{name}: a virtual standard pad is connected before the game starts")
         # The cover is lifted by a click: no key is down for the whole run.
         e.click(500, 400)
-        check(wait_for(lambda: state(e) == "playing", 5), f"{name}: a click lifts the cover")
+        if not check(wait_for(lambda: state(e) == "playing", 5), f"{name}: a click lifts the cover"):
+            return
         wait_frames(e, 30)
 
         seen = {}
         seen["east"] = hold_button(e, EAST)
         story = frames(e)
         wait_frames(e, 320, 15)
-        for _ in range(7):  # the prologue's and the controls' pages
+        for _ in range(8):  # the prologue's four pages and the controls' four
             hold_button(e, EAST, 0.1)
             wait_frames(e, 12)
         seen["d-pad down"] = hold_button(e, DPAD_DOWN)

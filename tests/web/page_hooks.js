@@ -57,7 +57,7 @@
     if (target instanceof AudioDestinationNode && !this.torluneTapped) {
       this.torluneTapped = true;
       const context = this.context;
-      const tap = context.createScriptProcessor(4096, 2, 2);
+      const tap = (sound.tap = context.createScriptProcessor(4096, 2, 2)); // kept from the collector too
       tap.onaudioprocess = (event) => {
         if (!sound.recording) return;
         const input = event.inputBuffer;
@@ -68,15 +68,31 @@
       connect.call(tap, context.destination);
       sound.context = context;
       sound.rate = context.sampleRate;
-      sound.tap = tap; // kept, so the node is not collected while it records
     }
     return result;
   };
+  // And what the page's own nodes hand the browser, buffer by buffer, as they
+  // make it (the speakers get it later, on the audio thread's time).
+  sound.made = [];
+  const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  Object.defineProperty(ScriptProcessorNode.prototype, 'onaudioprocess', {
+    configurable: true, enumerable: true, get() { return handler.get.call(this); },
+    set(given) {
+      if (this === sound.tap || typeof given !== 'function') return handler.set.call(this, given);
+      handler.set.call(this, function (event) {
+        given.call(this, event);
+        const output = event.outputBuffer;
+        if (sound.recording)
+          sound.made.push([performance.now(), frameCount(), output.getChannelData(0).slice(),
+                           output.getChannelData(output.numberOfChannels > 1 ? 1 : 0).slice()]);
+      });
+    },
+  });
   // The recorded chunks as 16-bit stereo, base64, and the page's time and game
   // frame at each chunk; what was taken is forgotten.
-  sound.take = () => {
-    const chunks = sound.chunks;
-    sound.chunks = [];
+  sound.take = (which = 'chunks') => {
+    const chunks = sound[which];
+    sound[which] = [];
     const frames = chunks.reduce((sum, chunk) => sum + chunk[2].length, 0);
     const samples = new Int16Array(2 * frames);
     let at = 0;
@@ -107,14 +123,15 @@
   let after = null, lastFrame = -1;
   Object.defineProperty(module, 'postMainLoop', {
     configurable: true, enumerable: true, get: () => logged,
-    set: (given) => { after = given; },
+    // (The game's script copies Module's settings back onto it, this one included.)
+    set: (given) => { if (given !== logged) after = given; },
   });
   function logged() {
     if (after) after();
     const frame = frameCount();
     if (frame !== lastFrame && window.torluneInputLog.length < 20000) {
       lastFrame = frame;
-      window.torluneInputLog.push([frame, inputText()]);
+      window.torluneInputLog.push([frame, window.torluneInputSample()]);
     }
   }
 })();

@@ -3,10 +3,16 @@
 (tests/web/page_hooks.js) takes what the page plays, and the Linux runner
 mixes the same frames (torlune-replay --mix). Checks: the title's music is
 the desktop's at the same pitch and speed (correlation after aligning the
-start, and the same alignment a few seconds later); Z adds its effect; the
-sound goes quiet while paused and while the page is hidden, and comes back
-with the music where it stood; and, with --loop, the title's music goes over
-its loop point without a gap.
+start, and the same alignment a few seconds later); in the first stage Z
+adds the desktop's shot (the page's input of every frame played by the
+Linux runner with and without that Z tells the effect apart); the
+sound goes quiet while paused and while the page is hidden, and the music
+comes back after; and, with --loop, the title's music goes over its loop
+point without a gap. What the page makes (its nodes' buffers as they are
+made) must be the desktop's mix block for block; what reached the speakers
+(a recording node in the page's audio graph) at least half so: a browser
+repeats a buffer when the page's thread is late with the next (about one in
+seven here, on a busy 2-core machine).
 
 Usage: sound.py ENGINE SITE_FOLDER LINUX_GAME_FOLDER WORK_FOLDER [--loop]
 """
@@ -24,6 +30,7 @@ import browser
 from browser import Server, check, say, wait_for
 import engines
 from engine_page import errors, frames, state
+from pad import script_from_log
 
 HOOKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_hooks.js")
 RATE = 44100
@@ -60,20 +67,56 @@ def resampled(sound, rate):
 
 
 def record(e, seconds):
-    """What the page sent to its speakers over the next `seconds`: its rate and stereo floats."""
-    e.run("window.torluneSound.take()")
-    time.sleep(seconds)
-    taken = e.run("return window.torluneSound.take()")
-    samples = numpy.frombuffer(base64.b64decode(taken["base64"]), dtype="<i2").reshape(-1, 2)
-    return taken["rate"], samples.astype(numpy.float64) / 32768
+    """What the page made for its speakers over the next `seconds` (0: since
+    the last take), buffer by buffer, and what reached the speakers: its rate
+    and the two as stereo floats, and the page's milliseconds the first covered."""
+    if seconds:
+        e.run("window.torluneSound.take('made'); window.torluneSound.take('chunks')")
+        time.sleep(seconds)
+    made = e.run("return window.torluneSound.take('made')")
+    heard = e.run("return window.torluneSound.take('chunks')")
+    as_floats = lambda taken: (numpy.frombuffer(base64.b64decode(taken["base64"]), dtype="<i2")
+                               .reshape(-1, 2).astype(numpy.float64) / 32768)
+    span = made["times"][-1][0] - made["times"][0][0] if len(made["times"]) > 1 else 0
+    return made["rate"], as_floats(made), as_floats(heard), span
+
+
+def blocks_in_place(sound, reference, lag, block):
+    """How many of the sound's blocks are the reference's, each exactly where
+    the first block's place says (correlation at least 0.99, or both quiet)."""
+    good = 0
+    for at in range(0, len(sound) - block + 1, block):
+        part, there = sound[at:at + block], reference[lag + at:lag + at + block]
+        if len(there) == block and (correlation(part, there) >= CORRELATION or
+                                    (loudest(part) < QUIET and loudest(there) < QUIET)):
+            good += 1
+    return good, len(sound) // block
+
+
+def blocks_found(sound, reference, block, around, reach):
+    """How many of the sound's blocks are found whole in the reference within
+    `reach` frames of where they would be from `around` (a browser that
+    repeats a buffer when the page is late puts some out of place)."""
+    good = 0
+    for at in range(0, len(sound) - block + 1, block):
+        part = sound[at:at + block]
+        start = max(0, around + at - reach)
+        _, figure = matched(part, reference[start:around + at + reach + block])
+        good += figure >= CORRELATION
+    return good, len(sound) // block
 
 
 def best_lag(part, whole):
-    """Where in `whole` `part` fits best (cross-correlation of the left channels through the spectrum)."""
+    """Where in `whole` `part` fits best: the cross-correlation of the left
+    channels (through the spectrum) over the size of each stretch of `whole`,
+    so that a louder stretch does not win for being louder."""
     size = 1 << int(numpy.ceil(numpy.log2(len(whole) + len(part))))
     product = numpy.fft.rfft(whole[:, 0], size) * numpy.conj(numpy.fft.rfft(part[:, 0], size))
-    correlation = numpy.fft.irfft(product, size)[:len(whole) - len(part) + 1]
-    return int(numpy.argmax(correlation))
+    places = len(whole) - len(part) + 1
+    crossed = numpy.fft.irfft(product, size)[:places]
+    energy = numpy.concatenate([[0.0], numpy.cumsum(whole[:, 0] ** 2)])
+    sizes = numpy.sqrt(numpy.maximum(energy[len(part):len(part) + places] - energy[:places], 1e-12))
+    return int(numpy.argmax(crossed / sizes))
 
 
 def correlation(a, b):
@@ -95,16 +138,6 @@ def loudest(sound):
     return float(numpy.abs(sound).max()) if len(sound) else 0.0
 
 
-def gaps(sound, rate, reference):
-    """10 ms stretches silent in the page's sound where the desktop's is not."""
-    step = rate // 100
-    count = 0
-    for at in range(0, len(sound) - step, step):
-        if loudest(sound[at:at + step]) < QUIET and loudest(reference[at:at + step]) > 0.01:
-            count += 1
-    return count
-
-
 def check_sound(e, site, linux_game, work, loop):
     name = e.name
     with tempfile.NamedTemporaryFile("w", suffix=".js", dir=work, delete=False) as options:
@@ -119,29 +152,36 @@ def check_sound(e, site, linux_game, work, loop):
               f"{name}: the page's sound runs once a key lifted the cover"
               f" ({e.run('return window.torluneSound.state()')})")
         time.sleep(0.5)
-        rate, title = record(e, 4.0)
-        reference = resampled(desktop_mix(linux_game, work, 30 if loop else 12, name="title-mix"), rate)
-        lag, figure = matched(title, reference)
-        check(figure >= CORRELATION, f"{name}: the title's music as the desktop mixes it: correlation {figure:.4f}"
-              f" after aligning ({len(title) / rate:.1f} s at {rate} Hz, {lag / rate:.2f} s into the desktop's)")
-        # The same speed: the recording's last second sits where its first one says it should.
-        last = title[-rate:]
-        lag_last, _ = matched(last, reference)
-        drift = (lag_last - lag - (len(title) - rate)) / rate * 1000
-        check(abs(drift) <= 2, f"{name}: the music plays at the desktop's speed (the last second lands"
-              f" {drift:+.1f} ms from where the first says)")
-        say(f"{name} sound figure: correlation {figure:.4f} with the desktop's mix over {len(title) / rate:.1f} s"
-            f" of the title at {rate} Hz")
+        rate, made, heard, span = record(e, LOOP_SECONDS if loop else 4.0)
+        reference = resampled(desktop_mix(linux_game, work, LOOP_SECONDS + 8, name="title-mix"), rate)
+        block = rate // 40
+        lag, figure = matched(made[:4 * rate], reference)
+        check(figure >= CORRELATION, f"{name}: the page makes the title's music as the desktop mixes it: correlation"
+              f" {figure:.4f} over {min(4.0, len(made) / rate):.1f} s at {rate} Hz after aligning the start"
+              f" ({lag / rate:.2f} s into the desktop's)")
+        in_place, blocks = blocks_in_place(made, reference, lag, block)
+        check(in_place == blocks, f"{name}: at the desktop's pitch and speed, without a gap: {in_place} of {blocks}"
+              f" blocks of 25 ms over {len(made) / rate:.1f} s are the desktop's, each where the start says"
+              + (" (over the music's loop point)" if loop else ""))
+        pace = len(made) / rate / (span / 1000) if span else 0
+        check(abs(pace - 1) <= 0.03, f"{name}: the browser takes the sound at its real pace ({pace:.3f} s of sound a"
+              " second of the page's clock)")
+        # At the speakers: the browser repeats a buffer when the page's thread was late to make the next.
+        found, blocks = blocks_found(heard[:8 * rate], reference, block, lag, rate // 2)
+        check(found >= blocks // 2, f"{name}: the speakers get it: {found} of {blocks} blocks of 25 ms are the"
+              " desktop's (the rest repeated by the browser while the page's thread was late)")
+        say(f"{name} sound figures: correlation {figure:.4f} with the desktop's mix; {in_place} blocks of 25 ms in"
+            f" place as made, {found} of {blocks} as heard at {rate} Hz")
 
         # Quiet while paused, back where it stood after.
         e.press("Escape")
         time.sleep(0.4)
-        _, paused = record(e, 1.0)
-        check(len(paused) > rate // 2 and loudest(paused) < QUIET,
-              f"{name}: quiet while paused (loudest {loudest(paused):.5f} over {len(paused) / rate:.1f} s)")
+        _, paused, paused_heard, _ = record(e, 1.0)
+        check(len(paused) > rate // 2 and loudest(paused) < QUIET and loudest(paused_heard) < QUIET,
+              f"{name}: quiet while paused (loudest {loudest(paused_heard):.5f} over {len(paused) / rate:.1f} s)")
         e.press("Escape")
         time.sleep(0.4)
-        _, again = record(e, 2.0)
+        _, again, _, _ = record(e, 2.0)
         lag_again, figure_again = matched(again, reference)
         check(figure_again >= CORRELATION, f"{name}: the music comes back after the pause (correlation"
               f" {figure_again:.4f}, {lag_again / rate:.2f} s into the desktop's)")
@@ -151,27 +191,25 @@ def check_sound(e, site, linux_game, work, loop):
                  Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
                  document.dispatchEvent(new Event('visibilitychange'));""")
         time.sleep(0.4)
-        _, hidden = record(e, 1.0)
+        _, hidden, hidden_heard, _ = record(e, 1.0)
         e.run("""delete document.hidden; delete document.visibilityState;
                  document.dispatchEvent(new Event('visibilitychange'));""")
-        check(len(hidden) > rate // 2 and loudest(hidden) < QUIET,
-              f"{name}: quiet while the page is hidden (loudest {loudest(hidden):.5f})")
+        check(len(hidden) > rate // 2 and loudest(hidden) < QUIET and loudest(hidden_heard) < QUIET,
+              f"{name}: quiet while the page is hidden (loudest {loudest(hidden_heard):.5f})")
         e.press("Escape")
         time.sleep(0.4)
-        _, back = record(e, 1.5)
+        _, back, _, _ = record(e, 1.5)
         lag_back, figure_back = matched(back, reference)
         check(figure_back >= CORRELATION, f"{name}: the music comes back with the page (correlation {figure_back:.4f})")
 
-        if loop:
-            check_loop(e, rate, reference, lag_back + len(back))
-
-        # Z on the title: the story starts with the confirm sound over the music.
-        started = frames(e)
+        # Into the first stage, where Z shoots: its effect over the stage's music.
+        to_first_stage(e)
+        e.run("window.torluneSound.take('made'); window.torluneSound.take('chunks')")
+        time.sleep(0.5)
         e.press("z")
-        time.sleep(0.1)
-        pressed = frames(e)
-        _, with_z = record(e, 1.5)
-        check_effect(e, linux_game, work, with_z, rate, started, pressed, lag_back + len(back))
+        time.sleep(1.0)
+        _, with_z, _, _ = record(e, 0)
+        check_effect(e, linux_game, work, with_z, rate)
         found = errors(e)
         check(not found, f"{name}: no error in the page's copy of its console ({found[:3]})")
     finally:
@@ -179,44 +217,46 @@ def check_sound(e, site, linux_game, work, loop):
         os.remove(options.name)
 
 
-def check_loop(e, rate, reference, played):
-    """Waits until the music is near its loop point, then records over it."""
-    loop_end = len(reference) * 0  # found below from the desktop's own mix
-    # The title's track ends and starts again at its loop point: where the
-    # desktop's mix stops matching its own next stretch is the end.
-    seconds_left = max(0.0, (LOOP_END_SECONDS - 1.5) - played / rate)
-    time.sleep(seconds_left)
-    _, around = record(e, 3.5)
-    lag, figure = matched(around, reference)
-    silent = gaps(around, rate, reference[lag:lag + len(around)])
-    check(figure >= CORRELATION and silent == 0, f"{e.name}: over the title music's loop point"
-          f" ({lag / rate:.1f}-{(lag + len(around)) / rate:.1f} s of the desktop's), correlation {figure:.4f}"
-          f" and {silent} silent stretches of 10 ms")
-    del loop_end
+def to_first_stage(e):
+    """Z through the title, the story's pages and the stage select."""
+    e.press("z")
+    start = frames(e)
+    wait_for(lambda: frames(e) > start + 320, 15)
+    for _ in range(9):  # four pages of prologue, four of controls, the first stage
+        e.press("z")
+        time.sleep(0.25)
+    start = frames(e)
+    wait_for(lambda: frames(e) > start + 60, 5)
 
 
-def check_effect(e, linux_game, work, with_z, rate, started, pressed, played):
-    """The page's sound after Z less the music alone must be the desktop's effect."""
+def check_effect(e, linux_game, work, with_z, rate):
+    """The page's sound after Z, less the desktop's music at the same place,
+    must be the desktop's effect: the desktop plays the page's own input of
+    every frame (its input log) with and without that last Z."""
     name = e.name
-    # The desktop's mixes with and without Z from the same frame: their difference is the effect.
-    at = max(1, pressed)
-    seconds = at / 60 + 4
-    music = resampled(desktop_mix(linux_game, work, seconds, name="no-z"), rate)
-    both = resampled(desktop_mix(linux_game, work, seconds, [f"{at}", "6 Z"], name="with-z"), rate)
-    effect = (both - music)[int(at / 60 * rate):]
-    effect = effect[:int(1.0 * rate)]
+    log = e.run("return window.torluneInputLog")
+    lines, _ = script_from_log(log)
+    z_frames = [i for i, line in enumerate(lines) if "KEY=44" in line]
+    seconds = len(lines) / 60 + 2
+    both = resampled(desktop_mix(linux_game, work, seconds, lines, name=f"{name}-with-z"), rate)
+    without = [line.replace(" KEY=44", "") if i >= z_frames[-1] - 12 else line for i, line in enumerate(lines)]
+    music = resampled(desktop_mix(linux_game, work, seconds, without, name=f"{name}-without-z"), rate)
+    effect = both - music
     if loudest(effect) < 0.01:
-        check(False, f"{name}: the desktop plays no effect on Z at frame {at}")
+        check(False, f"{name}: the desktop plays no effect on the last Z")
         return
-    # The music part of the page's sound, aligned on a stretch before the effect could start.
-    lag, _ = matched(with_z, music)
-    residual = with_z - music[lag:lag + len(with_z)] if lag + len(with_z) <= len(music) else with_z
-    lag_effect, figure = matched(effect, numpy.concatenate([residual, numpy.zeros_like(effect)]))
-    check(figure >= 0.9, f"{name}: Z adds the desktop's effect over the music (correlation {figure:.3f} with the"
-          f" desktop's effect, {lag_effect / rate * 1000:.0f} ms into the recording)")
+    sounding = numpy.nonzero(numpy.abs(effect[:, 0]) > 0.001)[0]
+    effect = effect[sounding[0]:sounding[0] + int(0.5 * rate)]
+    # The music in the page's recording, found in the desktop's without Z, taken away.
+    lag, _ = matched(with_z[:int(0.4 * rate)], music)
+    rest = with_z - music[lag:lag + len(with_z)] if lag + len(with_z) <= len(music) else with_z
+    at, figure = matched(effect, numpy.concatenate([rest, numpy.zeros_like(effect)]))
+    check(figure >= 0.9, f"{name}: Z adds the desktop's effect over the stage's music (correlation {figure:.3f}"
+          f" with the desktop's effect, {at / rate * 1000:.0f} ms into the recording)")
 
 
-LOOP_END_SECONDS = 0.0
+# Longer than the title's music, which goes back to its loop point after about 49 s.
+LOOP_SECONDS = 52
 
 
 def main():
