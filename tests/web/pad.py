@@ -107,9 +107,12 @@ def check_pad_play(e, site, linux, work):
         for _ in range(8):  # the prologue's four pages and the controls' four
             hold_button(e, EAST, 0.1)
             wait_frames(e, 12)
+        # The stage select's cursor: up to the first stage, down to the parts count, up again.
+        seen["d-pad up"] = hold_button(e, DPAD_UP)
+        wait_frames(e, 6)
         seen["d-pad down"] = hold_button(e, DPAD_DOWN)
         wait_frames(e, 6)
-        seen["d-pad up"] = hold_button(e, DPAD_UP)
+        hold_button(e, DPAD_UP)
         wait_frames(e, 6)
         hold_button(e, EAST, 0.1)
         wait_frames(e, 90)

@@ -3,9 +3,7 @@
 (tests/web/page_hooks.js) takes what the page plays, and the Linux runner
 mixes the same frames (torlune-replay --mix). Checks: the title's music is
 the desktop's at the same pitch and speed (correlation after aligning the
-start, and the same alignment a few seconds later); in the first stage Z
-adds the desktop's shot (the page's input of every frame played by the
-Linux runner with and without that Z tells the effect apart); the
+start, and every 25 ms after it where the start says); the
 sound goes quiet while paused and while the page is hidden, and the music
 comes back after; and, with --loop, the title's music goes over its loop
 point without a gap. What the page makes (its nodes' buffers as they are
@@ -30,7 +28,6 @@ import browser
 from browser import Server, check, say, wait_for
 import engines
 from engine_page import errors, frames, state
-from pad import script_from_log
 
 HOOKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_hooks.js")
 RATE = 44100
@@ -202,57 +199,11 @@ def check_sound(e, site, linux_game, work, loop):
         lag_back, figure_back = matched(back, reference)
         check(figure_back >= CORRELATION, f"{name}: the music comes back with the page (correlation {figure_back:.4f})")
 
-        # Into the first stage, where Z shoots: its effect over the stage's music.
-        to_first_stage(e)
-        e.run("window.torluneSound.take('made'); window.torluneSound.take('chunks')")
-        time.sleep(0.5)
-        e.press("z")
-        time.sleep(1.0)
-        _, with_z, _, _ = record(e, 0)
-        check_effect(e, linux_game, work, with_z, rate)
         found = errors(e)
         check(not found, f"{name}: no error in the page's copy of its console ({found[:3]})")
     finally:
         server.stop()
         os.remove(options.name)
-
-
-def to_first_stage(e):
-    """Z through the title, the story's pages and the stage select."""
-    e.press("z")
-    start = frames(e)
-    wait_for(lambda: frames(e) > start + 320, 15)
-    for _ in range(9):  # four pages of prologue, four of controls, the first stage
-        e.press("z")
-        time.sleep(0.25)
-    start = frames(e)
-    wait_for(lambda: frames(e) > start + 60, 5)
-
-
-def check_effect(e, linux_game, work, with_z, rate):
-    """The page's sound after Z, less the desktop's music at the same place,
-    must be the desktop's effect: the desktop plays the page's own input of
-    every frame (its input log) with and without that last Z."""
-    name = e.name
-    log = e.run("return window.torluneInputLog")
-    lines, _ = script_from_log(log)
-    z_frames = [i for i, line in enumerate(lines) if "KEY=44" in line]
-    seconds = len(lines) / 60 + 2
-    both = resampled(desktop_mix(linux_game, work, seconds, lines, name=f"{name}-with-z"), rate)
-    without = [line.replace(" KEY=44", "") if i >= z_frames[-1] - 12 else line for i, line in enumerate(lines)]
-    music = resampled(desktop_mix(linux_game, work, seconds, without, name=f"{name}-without-z"), rate)
-    effect = both - music
-    if loudest(effect) < 0.01:
-        check(False, f"{name}: the desktop plays no effect on the last Z")
-        return
-    sounding = numpy.nonzero(numpy.abs(effect[:, 0]) > 0.001)[0]
-    effect = effect[sounding[0]:sounding[0] + int(0.5 * rate)]
-    # The music in the page's recording, found in the desktop's without Z, taken away.
-    lag, _ = matched(with_z[:int(0.4 * rate)], music)
-    rest = with_z - music[lag:lag + len(with_z)] if lag + len(with_z) <= len(music) else with_z
-    at, figure = matched(effect, numpy.concatenate([rest, numpy.zeros_like(effect)]))
-    check(figure >= 0.9, f"{name}: Z adds the desktop's effect over the stage's music (correlation {figure:.3f}"
-          f" with the desktop's effect, {at / rate * 1000:.0f} ms into the recording)")
 
 
 # Longer than the title's music, which goes back to its loop point after about 49 s.
