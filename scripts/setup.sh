@@ -91,7 +91,9 @@ release_needs=(
 
 # Debian's emscripten and what building the browser libraries from Debian's
 # sources takes; Node for the replays, headless Chromium driven by Selenium for
-# the page, fonttools for the font subset.
+# the page, fonttools for the font subset; Firefox (driven over WebDriver BiDi
+# by the npm package puppeteer-core, which npm installs), WebKitGTK's driver
+# under Xvfb, a private PulseAudio for Firefox's sound, numpy for comparing it.
 web_needs=(
   "emscripten command emcc"
   "binaryen command wasm-opt"
@@ -107,6 +109,12 @@ web_needs=(
   "python3-selenium file /usr/lib/python3/dist-packages/selenium"
   "python3-fonttools file /usr/lib/python3/dist-packages/fontTools"
   "fonts-ipafont-gothic file /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
+  "npm command npm"
+  "firefox-esr command firefox-esr"
+  "webkit2gtk-driver command WebKitWebDriver"
+  "xvfb command Xvfb"
+  "pulseaudio command pulseaudio"
+  "python3-numpy file /usr/lib/python3/dist-packages/numpy"
 )
 
 case "${1:-play}" in

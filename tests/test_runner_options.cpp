@@ -21,7 +21,8 @@ TEST(RunnerOptions, ReadsEveryOption)
     runner_options_result result =
         parse({"--seed", "4294967295",   "--input", "-",         "--frames", "0",      "--stage",
                "3",      "--dump-every", "10",      "--dump-at", "5,0,5,12", "--shot", "3:out.png",
-               "--shot", "7:a:b.png",    "--dir",   "game",      "--record", "rec.txt", "--version"});
+               "--shot", "7:a:b.png",    "--dir",   "game",      "--record", "rec.txt", "--mix",
+               "title.wav", "--version"});
     ASSERT_TRUE(result.ok()) << result.error;
     const runner_options& o = result.options;
     EXPECT_EQ(o.seed, 4294967295u);
@@ -38,6 +39,7 @@ TEST(RunnerOptions, ReadsEveryOption)
     EXPECT_EQ(o.shots[1].file, "a:b.png");
     EXPECT_EQ(o.dir, "game");
     EXPECT_EQ(o.record_file, "rec.txt");
+    EXPECT_EQ(o.mix_file, "title.wav");
     EXPECT_TRUE(o.version);
 }
 

@@ -41,7 +41,22 @@
     paused: false,          // the game's paused panel shows
     awake: false,           // the page holds a screen wake lock
     noteShown: false,       // the one-time note about the home screen was shown
+    problems: [],           // the errors and warnings the page met, for browsers whose console a test cannot read
   });
+
+  // A copy of what went wrong, kept in the page (the first 100).
+  const keep = (kind, what) => {
+    if (page.problems.length < 100) page.problems.push(kind + ': ' + what);
+  };
+  for (const kind of ['error', 'warn']) {
+    const original = console[kind].bind(console);
+    console[kind] = (...what) => {
+      keep(kind, what.map(String).join(' '));
+      original(...what);
+    };
+  }
+  window.addEventListener('error', (event) => keep('error', event.message));
+  window.addEventListener('unhandledrejection', (event) => keep('error', String(event.reason)));
 
   // The time (ms) within which `share` of the stepping animation frames stepped, over the whole visit.
   page.stepPercentile = (share) => {
@@ -140,10 +155,13 @@
     canvas.focus();
   });
 
-  // Where the page cannot go fullscreen (an iPhone's Safari), the game added
-  // to the home screen opens without the browser's bars (manifest.webmanifest).
+  // Where the page cannot go fullscreen (an iPhone's Safari, a site's frame
+  // without allow="fullscreen"), it shows no button that cannot work; on a
+  // phone the game added to the home screen opens without the browser's bars
+  // (manifest.webmanifest).
   const canFullscreen = !!(document.fullscreenEnabled && stage.requestFullscreen);
   if (!canFullscreen) element('fullscreen').classList.add('unavailable');
+  element('fullscreen').hidden = !canFullscreen;
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else if (canFullscreen) {

@@ -223,7 +223,8 @@ int dik_from_scancode(int sdl_scancode);
 // from up, -1 when centred (opposite directions cancel).
 int pov_from_dpad(bool up, bool right, bool down, bool left);
 
-// An SDL axis value (-32768..32767) as the pad record's -1000..1000.
+// An SDL axis value (-32768..32767) as the pad record's -1000..1000; a stick held fully
+// left gives -1000 wherever its platform puts that end (a browser's at -32767).
 int stick_from_axis(int sdl_axis);
 
 // The first game controller as the pad record (any controller SDL has a

@@ -164,6 +164,8 @@ void release_all_keys();
 void hold_key_from_control(int dik, bool down);
 void start_game_controllers();
 void close_game_controller();
+// The SDL axis value of a stick held fully left on this platform.
+int axis_full_left();
 
 // Ctrl+C or a polite kill (SIGINT / SIGTERM; a console's Ctrl+C or closing on
 // Windows) ask the game to stop at its next ProcessMessage.

@@ -10,7 +10,11 @@
 #      the recorded whole game played in the page by the runner built for it
 #      (build-web/page-runner), to the recorded end, with the page's figures;
 #   3. the page on emulated phones and tablets and on desktop sizes (touch.py):
-#      the touch controls against the keys, the layouts, the picture's sharpness.
+#      the touch controls against the keys, the layouts, the picture's sharpness;
+#   4. the page in Firefox and in WebKit, Safari's engine (engine_page.py);
+#   5. a virtual pad (pad.py), the sound heard against the desktop's mixer
+#      (sound.py) and the page in another origin's frame (iframe.py).
+# Each browser's part runs under a time limit and prints how long it took.
 #
 # Usage: run.sh WEB_BUILD LINUX_BUILD
 #   WEB_BUILD    the emscripten build (make web), holding game/torlune-replay.js
@@ -87,6 +91,24 @@ else
     /usr/bin/python3 "$here/touch.py" "$site" "$linux_game" "$work/touch" ||
         fail "the page on touch screens and screen sizes (pictures in $work/touch)"
     say "the touch and screen checks took $((SECONDS - started)) s"
+
+    # ---- 4. and 5. the other engines; a pad, sound and a site's frame -----------------
+    # A part that hangs (a browser's session can) is ended, and its browser with it.
+    part() {
+        local what=$1 limit=$2 started=$SECONDS
+        shift 2
+        timeout --kill-after=15 "$limit" /usr/bin/python3 "$@" || fail "$what (pictures in $work/browser)"
+        say "$what took $((SECONDS - started)) s"
+    }
+    part "the page in Firefox" 300 "$here/engine_page.py" firefox "$site" "$linux_game" "$work/browser"
+    part "the page in WebKit" 300 "$here/engine_page.py" webkit "$site" "$linux_game" "$work/browser"
+    for engine in chromium; do
+        part "a pad in $engine" 240 "$here/pad.py" "$engine" "$site" "$linux_game" "$work/browser"
+    done
+    part "the sound in chromium" 300 "$here/sound.py" chromium "$site" "$linux_game" "$work/browser" --loop
+    for engine in chromium; do
+        part "$engine in a site's frame" 240 "$here/iframe.py" "$engine" "$site" "$work/browser"
+    done
 fi
 
 if ((failures > 0)); then

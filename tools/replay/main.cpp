@@ -1,5 +1,6 @@
 // torlune-replay: runs the game headless from an input script, printing its
 // state as JSON lines and saving pictures of chosen frames.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,7 @@ void anchor_output_paths(runner_options& options)
 {
     for (shot_request& shot : options.shots) shot.file = std::filesystem::absolute(shot.file).string();
     if (!options.record_file.empty()) options.record_file = std::filesystem::absolute(options.record_file).string();
+    if (!options.mix_file.empty()) options.mix_file = std::filesystem::absolute(options.mix_file).string();
 }
 
 // Written once the game has seeded itself, so a clock seed is named by its value.
@@ -64,6 +66,31 @@ program_options game_options(const runner_options& options)
     game.seed = options.seed;
     game.start_stage = options.stage;
     return game;
+}
+
+// A canonical 44-byte header, little-endian as WAV files are.
+bool write_wav(const std::string& file, const std::vector<std::int16_t>& samples)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    constexpr std::uint32_t rate = 44100, channels = 2, bytes_per_sample = 2;
+    const auto data_bytes = static_cast<std::uint32_t>(samples.size() * bytes_per_sample);
+    out.write("RIFF", 4);
+    put(36 + data_bytes, 4);
+    out.write("WAVEfmt ", 8);
+    put(16, 4);
+    put(1, 2);  // integer PCM
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * bytes_per_sample, 4);
+    put(channels * bytes_per_sample, 2);
+    put(8 * bytes_per_sample, 2);
+    out.write("data", 4);
+    put(data_bytes, 4);
+    for (std::int16_t sample : samples) put(static_cast<std::uint16_t>(sample), 2);
+    return static_cast<bool>(out);
 }
 
 int report_missing_shots(const replay_session& session)
@@ -124,5 +151,9 @@ int main(int argc, char** argv)
     if (recorder) recorder->finish();
     std::fflush(stdout);
     int shots_status = report_missing_shots(session);
+    if (!options.mix_file.empty() && !write_wav(options.mix_file, session.mixed())) {
+        std::fprintf(stderr, "torlune-replay: could not write the sound to %s\n", options.mix_file.c_str());
+        shots_status = 1;
+    }
     return status != 0 ? status : shots_status;
 }

@@ -44,6 +44,13 @@ void replay_session::after_frame()
         std::fflush(dump_out_);
     }
     take_shots();
+    if (!options_.mix_file.empty()) {
+        // A frame's share of a second of sound; the mixer waits for music still decoding.
+        constexpr int frames_per_game_frame = 44100 / 60;
+        std::size_t at = mixed_.size();
+        mixed_.resize(at + 2 * frames_per_game_frame);
+        kit::mix_audio(mixed_.data() + at, frames_per_game_frame);
+    }
     if (watcher_) watcher_(frame_);
     ++frame_;
     if (step_index_ < steps_.size() && ++step_frames_used_ >= steps_[step_index_].count) {

@@ -25,6 +25,8 @@ public:
     // The frames whose pictures were asked for but never reached or not written.
     std::vector<shot_request> missing_shots() const;
     std::int64_t frames_run() const { return frame_; }
+    // With --mix: the sound of every frame run, stereo 16-bit at 44100 Hz.
+    const std::vector<std::int16_t>& mixed() const { return mixed_; }
     // Called after each frame's own dumps and pictures, with its number (for tests and the bench).
     void watch_frames(std::function<void(std::int64_t frame)> watcher) { watcher_ = std::move(watcher); }
 
@@ -46,4 +48,5 @@ private:
     int step_frames_used_ = 0;
     std::vector<bool> shot_taken_;
     std::function<void(std::int64_t frame)> watcher_;
+    std::vector<std::int16_t> mixed_;
 };

@@ -116,6 +116,10 @@ std::string read_option(const std::string& option, argument_reader& reader, runn
         if (!needs_value()) return error;
         if (text.empty()) return bad_value(option, text, "a file name");
         o.record_file = text;
+    } else if (option == "--mix") {
+        if (!needs_value()) return error;
+        if (text.empty()) return bad_value(option, text, "a file name");
+        o.mix_file = text;
     } else {
         return "unknown option \"" + option + "\"";
     }
@@ -156,5 +160,7 @@ std::string runner_usage()
            "  --window            play in a real window, paced at 60 frames a second: the\n"
            "                      script's input with --input, else the keyboard and pads\n"
            "  --record FILE       write the input of every frame as a script\n"
+           "  --mix FILE.wav      write what the speakers would play, 735 stereo frames at\n"
+           "                      44100 Hz after each game frame, as a 16-bit WAV file\n"
            "  --version           print the version and end\n";
 }

@@ -24,6 +24,7 @@ struct runner_options {
     std::string dir;          // the game folder; empty: found as the game finds it
     bool window = false;      // a real window; real input unless a script is given
     std::string record_file;  // empty: no recording
+    std::string mix_file;     // empty: the sound is not written
     bool help = false;
     bool version = false;
 };

@@ -6,6 +6,12 @@ else. Prints the address on its first line and serves until stopped.
     serve.py FOLDER [--port N]        N = 0 (the default) picks a free port
     serve.py FOLDER --slow FILE=RATE  sends FILE at RATE bytes a second
                                       (how the page behaves on a slow line)
+    serve.py FOLDER --under PATH      serves the folder at /PATH/ only, as a
+                                      game site's sub-folder (the page must
+                                      name its files relative to itself)
+    serve.py FOLDER --inject FILE     puts FILE's script at the top of
+                                      index.html's head (the tests' hooks in
+                                      a browser that cannot add them itself)
 """
 import argparse
 import gzip
@@ -26,6 +32,8 @@ TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".json": "applic
 class Handler(http.server.BaseHTTPRequestHandler):
     root = "."
     slow = {}
+    under = ""
+    injected = b""
     gzipped = {}  # path -> compressed body, made once
 
     def log_message(self, format, *args):
@@ -38,7 +46,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_file(with_body=False)
 
     def send_file(self, with_body):
-        name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path).lstrip("/") or "index.html"
+        name = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path).lstrip("/")
+        if self.under:
+            if not (name + "/").startswith(self.under + "/"):
+                self.send_error(404, "Not Found")
+                return
+            name = name[len(self.under):].lstrip("/")
+        name = name or "index.html"
         path = os.path.realpath(os.path.join(self.root, name))
         if not path.startswith(self.root + os.sep) or not os.path.isfile(path):
             self.send_error(404, "Not Found")
@@ -46,6 +60,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         extension = os.path.splitext(path)[1].lower()
         with open(path, "rb") as file:
             body = file.read()
+        if name == "index.html" and self.injected:
+            body = body.replace(b"<head>", b"<head>\n" + self.injected, 1)
         encoding = None
         if extension in COMPRESSED_TYPES and "gzip" in self.headers.get("Accept-Encoding", ""):
             if path not in self.gzipped:
@@ -80,12 +96,19 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--slow", action="append", default=[], metavar="FILE=RATE")
+    parser.add_argument("--under", default="", metavar="PATH")
+    parser.add_argument("--inject", action="append", default=[], metavar="FILE")
     options = parser.parse_args()
     Handler.root = os.path.realpath(options.folder)
     Handler.slow = {name: int(rate) for name, rate in (item.split("=", 1) for item in options.slow)}
+    Handler.under = options.under.strip("/")
+    for script in options.inject:
+        with open(script, "rb") as file:
+            Handler.injected += b"<script>\n" + file.read() + b"\n</script>\n"
     server = http.server.ThreadingHTTPServer(("127.0.0.1", options.port), Handler)
     server.daemon_threads = True
-    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    under = Handler.under + "/" if Handler.under else ""
+    print(f"http://127.0.0.1:{server.server_address[1]}/{under}", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -94,7 +94,8 @@ int pov_from_dpad(bool up, bool right, bool down, bool left)
 int stick_from_axis(int sdl_axis)
 {
     if (sdl_axis >= 0) return sdl_axis >= 32767 ? 1000 : sdl_axis * 1000 / 32767;
-    return sdl_axis <= -32768 ? -1000 : sdl_axis * 1000 / 32768;
+    const int full_left = kit::detail::axis_full_left();
+    return sdl_axis <= full_left ? -1000 : sdl_axis * 1000 / -full_left;
 }
 
 DINPUT_JOYSTATE read_game_controller()

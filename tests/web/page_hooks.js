@@ -1,0 +1,137 @@
+// What the browser tests put in the page before its own scripts (Chromium and
+// Firefox run it as the document opens, WebKit gets it inside the page from
+// the test server): a virtual pad in place of the browser's, a recorder on
+// the way to the speakers, and a log of the input the game read each frame.
+'use strict';
+
+(() => {
+  // ---- a pad with the browser's standard mapping ---------------------------------
+  // Buttons: 0 south, 1 east, 2 west, 3 north, 8 back, 9 start, 12-15 the d-pad
+  // up, down, left, right; axes: 0 and 1 the left stick.
+  const pad = {
+    id: 'Virtual standard pad (test)', index: 0, connected: false, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0],
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+  };
+  let pads = [null, null, null, null];
+  Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => pads });
+  const announce = (type) => {
+    const event = new Event(type);
+    Object.defineProperty(event, 'gamepad', { value: pad });
+    window.dispatchEvent(event);
+  };
+  // Browsers give a pad a new timestamp when anything on it changed.
+  const changed = () => { pad.timestamp = performance.now(); };
+  window.torlunePad = {
+    connect() {
+      pad.connected = true;
+      changed();
+      pads = [pad, null, null, null];
+      announce('gamepadconnected');
+    },
+    disconnect() {
+      pad.connected = false;
+      changed();
+      pads = [null, null, null, null];
+      announce('gamepaddisconnected');
+    },
+    button(number, down) {
+      pad.buttons[number] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      changed();
+    },
+    axis(number, value) {
+      pad.axes[number] = value;
+      changed();
+    },
+  };
+  if (window.torluneHookOptions && window.torluneHookOptions.padAtLoad) window.torlunePad.connect();
+
+  // ---- what the page sends to its speakers ---------------------------------------
+  // Whatever connects to the speakers is also connected to a recording node,
+  // which passes nothing on (its output stays silent).
+  const sound = (window.torluneSound = { rate: 0, state: () => sound.context ? sound.context.state : 'none',
+                                         recording: false, chunks: [] });
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode && !this.torluneTapped) {
+      this.torluneTapped = true;
+      const context = this.context;
+      const tap = (sound.tap = context.createScriptProcessor(4096, 2, 2)); // kept from the collector too
+      tap.onaudioprocess = (event) => {
+        if (!sound.recording) return;
+        const input = event.inputBuffer;
+        sound.chunks.push([performance.now(), frameCount(), input.getChannelData(0).slice(),
+                           input.getChannelData(input.numberOfChannels > 1 ? 1 : 0).slice()]);
+      };
+      connect.call(this, tap);
+      connect.call(tap, context.destination);
+      sound.context = context;
+      sound.rate = context.sampleRate;
+    }
+    return result;
+  };
+  // And what the page's own nodes hand the browser, buffer by buffer, as they
+  // make it (the speakers get it later, on the audio thread's time).
+  sound.made = [];
+  const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  Object.defineProperty(ScriptProcessorNode.prototype, 'onaudioprocess', {
+    configurable: true, enumerable: true, get() { return handler.get.call(this); },
+    set(given) {
+      if (this === sound.tap || typeof given !== 'function') return handler.set.call(this, given);
+      handler.set.call(this, function (event) {
+        given.call(this, event);
+        const output = event.outputBuffer;
+        if (sound.recording)
+          sound.made.push([performance.now(), frameCount(), output.getChannelData(0).slice(),
+                           output.getChannelData(output.numberOfChannels > 1 ? 1 : 0).slice()]);
+      });
+    },
+  });
+  // The recorded chunks as 16-bit stereo, base64, and the page's time and game
+  // frame at each chunk; what was taken is forgotten.
+  sound.take = (which = 'chunks') => {
+    const chunks = sound[which];
+    sound[which] = [];
+    const frames = chunks.reduce((sum, chunk) => sum + chunk[2].length, 0);
+    const samples = new Int16Array(2 * frames);
+    let at = 0;
+    for (const [, , left, right] of chunks)
+      for (let i = 0; i < left.length; i++) {
+        samples[at++] = Math.max(-32768, Math.min(32767, Math.round(left[i] * 32768)));
+        samples[at++] = Math.max(-32768, Math.min(32767, Math.round(right[i] * 32768)));
+      }
+    const bytes = new Uint8Array(samples.buffer);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return { rate: sound.rate, base64: btoa(text), times: chunks.map((c) => [c[0], c[1], c[2].length]) };
+  };
+
+  // ---- the input the game read, frame by frame ----------------------------------
+  const frameCount = () => (window.Module && Module._torlune_frame_count ? Module._torlune_frame_count() : -1);
+  const inputText = () => {
+    const at = Module._torlune_input_sample();
+    let end = at;
+    while (Module.HEAPU8[end]) end++;
+    return String.fromCharCode.apply(null, Module.HEAPU8.subarray(at, end));
+  };
+  window.torluneInputLog = [];
+  window.torluneInputSample = () => (window.Module && Module._torlune_input_sample ? inputText() : '');
+  // Each of the page's animation frames, after the game stepped in it: the
+  // page's own hook is kept and called first.
+  const module = (window.Module = window.Module || {});
+  let after = null, lastFrame = -1;
+  Object.defineProperty(module, 'postMainLoop', {
+    configurable: true, enumerable: true, get: () => logged,
+    // (The game's script copies Module's settings back onto it, this one included.)
+    set: (given) => { if (given !== logged) after = given; },
+  });
+  function logged() {
+    if (after) after();
+    const frame = frameCount();
+    if (frame !== lastFrame && window.torluneInputLog.length < 20000) {
+      lastFrame = frame;
+      window.torluneInputLog.push([frame, window.torluneInputSample()]);
+    }
+  }
+})();
