@@ -150,6 +150,7 @@ TEST_F(KitPicturesAhead, AScreenfulTakesSeveralFramesAndDrawsTheSame)
     const int slowly = LoadGraph(path.c_str());
     const int at_once = LoadGraph(path.c_str());
     kit::prepare_pictures({slowly});
+    ScreenFlip();  // its memory is begun
     ScreenFlip();
     EXPECT_GT(kit::picture_decoding_this_frame().ahead, 0);
     EXPECT_LT(kit::picture_decoding_this_frame().ahead, 1280 * 960) << "a screenful is spread over frames";
@@ -283,6 +284,31 @@ TEST_F(KitPicturesAhead, TheFramesSliceIsSharedByEveryPictureWaiting)
     EXPECT_EQ(kit::picture_decoding_this_frame().ahead, slice) << "three pictures of half a slice each";
     ScreenFlip();
     EXPECT_EQ(kit::picture_decoding_this_frame().ahead, slice / 2) << "the third picture's rows";
+    kit::prepare_pictures({});
+}
+
+// Beginning a large picture's memory (its pixels, then its form) is all a
+// frame does ahead, and only a frame that has done nothing else ahead does it.
+TEST_F(KitPicturesAhead, BeginningALargePicturesMemoryIsAFramesWholeWorkAhead)
+{
+    constexpr std::int64_t slice = 640 * 240, small = 64 * 64;
+    const int first = LoadGraph(busy_png("before_large.png", 64, 64, true).c_str());
+    const int large = LoadGraph(busy_png("large.png", 1280, 960, true).c_str());
+    kit::prepare_pictures({first, large});
+    std::vector<kit::picture_decoding> work;
+    for (int frame = 0; frame < 14; ++frame) {
+        ScreenFlip();
+        work.push_back(kit::picture_decoding_this_frame());
+    }
+    EXPECT_EQ(work[0].ahead, small) << "the small picture, and not the large one's memory";
+    EXPECT_EQ(work[0].formed_ahead, small);
+    EXPECT_EQ(work[1].ahead + work[1].formed_ahead, 0)
+        << "the large picture's pixels are begun by a frame of their own";
+    // 1280 x 960 is eight slices of rows; then its form is begun by a frame of its own.
+    for (int frame = 2; frame < 10; ++frame) EXPECT_EQ(work[std::size_t(frame)].ahead, slice) << "frame " << frame;
+    EXPECT_EQ(work[10].ahead + work[10].formed_ahead, 0) << "the large picture's form is begun by a frame of its own";
+    EXPECT_EQ(work[11].formed_ahead, slice);
+    EXPECT_FALSE(decoded_while_drawing(large));
     kit::prepare_pictures({});
 }
 

@@ -11,9 +11,6 @@ namespace {
 
 using kit::detail::sheet;
 
-// About 3 ms of decoding on a desktop core: a screen in two frames, a stage's background in eight.
-constexpr std::int64_t pixels_ahead_per_frame = kit::screen_width * kit::screen_height / 2;
-
 // Begins decoding the sheet's PNG file: row by row into its pixels where the
 // file allows, else whole at once. False when it is broken.
 bool start_decoding(sheet& source)
@@ -68,18 +65,31 @@ SDL_Surface* pixels_of(sheet& source)
     return source.pixels;
 }
 
-void decode_ahead(std::int64_t budget)
+bool ahead_budget::begin_memory(const sheet& source)
+{
+    const bool large = std::int64_t(source.width) * source.height > kit::screen_width * kit::screen_height;
+    if (!between_frames || !large) return true;
+    if (others_worked || pixels < pixels_ahead_per_frame) return false;
+    pixels = 0;
+    began_large = true;
+    return true;
+}
+
+void decode_ahead(ahead_budget& budget)
 {
     for (int index : wanted_sheets) {
         sheet& source = *sheets[std::size_t(index)];
-        if (budget <= 0) break;
+        if (budget.pixels <= 0) break;
         if (source.pending || source.broken || source.has_form() || source.decoded()) continue;
-        if (!source.pixels && !start_decoding(source)) continue;
-        const std::int64_t rows = source.decoding
-                                      ? std::clamp<std::int64_t>(budget / source.width, 1, source.decoding->rows_left())
-                                      : source.height;
+        if (!source.pixels) {
+            if (!budget.begin_memory(source) || !start_decoding(source)) continue;
+            if (budget.pixels <= 0) break;  // its rows are the next frame's work
+        }
+        const std::int64_t rows =
+            source.decoding ? std::clamp<std::int64_t>(budget.pixels / source.width, 1, source.decoding->rows_left())
+                            : source.height;
         if (source.decoding) decode_rows(source, int(rows));
-        budget -= rows * source.width;
+        budget.pixels -= rows * source.width;
         decoding_this_frame.ahead += rows * source.width;
     }
 }
@@ -89,8 +99,12 @@ void decode_pictures_ahead(bool frame_shown)
     drop_pixels_formed_this_frame();
     decoding_this_frame = {};
     if (!frame_shown) return;
-    decode_ahead(pixels_ahead_per_frame);
-    form_ahead(pixels_ahead_per_frame, true);
+    ahead_budget decoding;
+    decode_ahead(decoding);
+    if (decoding.began_large) return;
+    ahead_budget forming;
+    forming.others_worked = decoding.pixels < pixels_ahead_per_frame;
+    form_ahead(forming);
 }
 
 }  // namespace kit::detail
@@ -116,8 +130,10 @@ void prepare_pictures(const std::vector<int>& handles, bool now)
     for (int index : wanted) sheets[std::size_t(index)]->wanted = true;
     detail::wanted_sheets = std::move(wanted);
     if (!now) return;
-    detail::decode_ahead(std::numeric_limits<std::int64_t>::max());
-    detail::form_ahead(std::numeric_limits<std::int64_t>::max(), false);
+    detail::ahead_budget decoding{std::numeric_limits<std::int64_t>::max(), false};
+    detail::decode_ahead(decoding);
+    detail::ahead_budget forming{std::numeric_limits<std::int64_t>::max(), false};
+    detail::form_ahead(forming);
 }
 
 picture_decoding picture_decoding_this_frame() { return detail::decoding_this_frame; }

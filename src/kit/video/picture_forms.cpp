@@ -94,24 +94,27 @@ void form_rows(sheet& source, int rows)
 
 namespace kit::detail {
 
-void form_ahead(std::int64_t budget, bool between_frames)
+void form_ahead(ahead_budget& budget)
 {
     // Between frames one new form at most: making one touches all of its
     // memory at once, which some systems make slow.
     bool made_one = false;
     for (int index : wanted_sheets) {
         sheet& source = *sheets[std::size_t(index)];
-        if (budget <= 0) break;
+        if (budget.pixels <= 0) break;
         if (source.png.empty() || !source.decoded() || (source.has_form() && !source.forming)) continue;
         if (!source.forming) {
-            if ((made_one && between_frames) || !(source.forms[1][0] = new_form(source))) continue;
+            if (made_one && budget.between_frames) continue;
+            if (!budget.begin_memory(source) || !(source.forms[1][0] = new_form(source))) continue;
             made_one = true;
             source.forming = source.ahead_unused = source.formed_opaque = true;
             source.rows_formed = 0;
+            if (budget.pixels <= 0) break;  // its rows are the next frame's work
         }
-        const int rows = int(std::clamp<std::int64_t>(budget / source.width, 1, source.height - source.rows_formed));
+        const int rows =
+            int(std::clamp<std::int64_t>(budget.pixels / source.width, 1, source.height - source.rows_formed));
         form_rows(source, rows);
-        budget -= std::int64_t(rows) * source.width;
+        budget.pixels -= std::int64_t(rows) * source.width;
         decoding_this_frame.formed_ahead += std::int64_t(rows) * source.width;
     }
 }

@@ -97,13 +97,26 @@ SDL_Surface* decode_whole(const std::vector<unsigned char>& bytes, bool& has_alp
 void mark_broken(sheet& source, const std::string& error);
 // The sheet's pixels, decoding what was not decoded ahead: this frame pays for it.
 SDL_Surface* pixels_of(sheet& source);
-// Spends up to `budget` pixels on the wanted sheets that have neither a form nor their pixels yet.
-void decode_ahead(std::int64_t budget);
+// One frame's work ahead, in pixels: a slice of decoding and a slice of forms.
+// Between frames the memory of a large picture (its pixels or its form, larger
+// than a screen) is begun only by a frame that has done nothing else ahead, and
+// is all that frame does ahead: touching it first costs as much as a slice.
+constexpr std::int64_t pixels_ahead_per_frame = kit::screen_width * kit::screen_height / 2;
+struct ahead_budget {
+    std::int64_t pixels = pixels_ahead_per_frame;
+    bool between_frames = true;
+    bool others_worked = false;  // the frame did other work ahead before this budget
+    bool began_large = false;
+    // Whether the memory of `source` may be begun now; a large one spends the whole budget.
+    bool begin_memory(const sheet& source);
+};
+// Spends the budget on the wanted sheets that have neither a form nor their pixels yet.
+void decode_ahead(ahead_budget& budget);
 
 // Drawable forms (picture_forms.cpp).
-// Spends up to `budget` pixels making the forms of the wanted sheets decoded
-// ahead; between frames one new form at most.
-void form_ahead(std::int64_t budget, bool between_frames);
+// Spends what is left of the budget making the forms of the wanted sheets
+// decoded ahead; between frames one new form at most.
+void form_ahead(ahead_budget& budget);
 // The pixels of sheets formed this frame go once the frame is done.
 void drop_pixels_formed_this_frame();
 void forget_formed_this_frame();
