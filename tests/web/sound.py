@@ -145,9 +145,10 @@ def check_sound(e, site, linux_game, work, loop):
         wait_for(lambda: state(e) == "cover", 90)
         e.run("window.torluneSound.recording = true")
         e.press("x")
-        check(wait_for(lambda: e.run("return window.torluneSound.state()") == "running", 5),
-              f"{name}: the page's sound runs once a key lifted the cover"
-              f" ({e.run('return window.torluneSound.state()')})")
+        if not check(wait_for(lambda: e.run("return window.torluneSound.state()") == "running", 5),
+                     f"{name}: the page's sound runs once a key lifted the cover"
+                     f" ({e.run('return window.torluneSound.state()')})"):
+            return
         time.sleep(0.5)
         rate, made, heard, span = record(e, LOOP_SECONDS if loop else 4.0)
         reference = resampled(desktop_mix(linux_game, work, LOOP_SECONDS + 8, name="title-mix"), rate)
