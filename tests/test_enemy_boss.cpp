@@ -120,7 +120,7 @@ TEST(EnemyBoss, ABroodsFirstVelocityTakesItsSpeedThenItsSpreadFromTheDraws)
     const enemy& brood = *current_world->enemies.back();
     ASSERT_EQ(brood.kind, small_spi_kind);
     game_srand(seed);
-    const double speed = game_rand() * 10.0 / game_rand_max;  // the first draw
+    const double speed = game_rand() * 10.0 / game_rand_max;                             // the first draw
     const double spread = (game_rand() - 16383) * std::numbers::pi / 3 / game_rand_max;  // the second
     const double aim = std::atan2(300.0 - b.y, 600.0 - b.x);
     EXPECT_NEAR(std::hypot(brood.vx, brood.vy), speed, 1e-5);

@@ -19,8 +19,9 @@ constexpr std::uint32_t red = 0xff0000, blue = 0x0000ff, black = 0;
 // that the transparent forms leave out when the file has no alpha channel.
 std::string halves_png(const std::string& name, bool alpha)
 {
-    return write_png_fixture(name, 32, 16, alpha,
-                             [](int x, int) { return 0xff000000u | (x == 0 ? black : x < 16 ? red : blue); });
+    return write_png_fixture(name, 32, 16, alpha, [](int x, int) {
+        return 0xff000000u | (x == 0 ? black : x < 16 ? red : blue);
+    });
 }
 
 std::string bytes_of(const std::string& path)

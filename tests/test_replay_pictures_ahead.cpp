@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "kit/kit.h"
+#include "program/game.h"
+#include "program/scene_rows.h"
 #include "replay/input_script.h"
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
-#include "program/game.h"
-#include "program/scene_rows.h"
 
 namespace {
 
@@ -102,10 +102,11 @@ TEST_P(ReplayPictures, NoFrameStopsToDecodeAndEveryTextIsInTheTable)
             << "frame " << notes[i].frame << " (" << scene_name(scene) << ") made a screenful drawable while drawing";
     }
     EXPECT_GT(scene_starts, 1);
-    std::printf("%s: %zu frames, %d scene starts, %d small pictures decoded as they were drawn; "
-                "%lld pixels made drawable ahead, %lld as they were drawn\n",
-                GetParam(), notes.size(), scene_starts, small_decodes, static_cast<long long>(formed_ahead),
-                static_cast<long long>(formed_while_drawing));
+    std::printf(
+        "%s: %zu frames, %d scene starts, %d small pictures decoded as they were drawn; "
+        "%lld pixels made drawable ahead, %lld as they were drawn\n",
+        GetParam(), notes.size(), scene_starts, small_decodes, static_cast<long long>(formed_ahead),
+        static_cast<long long>(formed_while_drawing));
     for (const std::string& line : kit::log_lines())
         EXPECT_EQ(line.find("outside the game's text table"), std::string::npos) << line;
 }

@@ -19,10 +19,9 @@ TEST(RunnerOptions, DefaultsRunTheScriptWithSeedOne)
 TEST(RunnerOptions, ReadsEveryOption)
 {
     runner_options_result result =
-        parse({"--seed", "4294967295",   "--input", "-",         "--frames", "0",      "--stage",
-               "3",      "--dump-every", "10",      "--dump-at", "5,0,5,12", "--shot", "3:out.png",
-               "--shot", "7:a:b.png",    "--dir",   "game",      "--record", "rec.txt", "--mix",
-               "title.wav", "--version"});
+        parse({"--seed",       "4294967295", "--input",   "-",        "--frames", "0",         "--stage",  "3",
+               "--dump-every", "10",         "--dump-at", "5,0,5,12", "--shot",   "3:out.png", "--shot",   "7:a:b.png",
+               "--dir",        "game",       "--record",  "rec.txt",  "--mix",    "title.wav", "--version"});
     ASSERT_TRUE(result.ok()) << result.error;
     const runner_options& o = result.options;
     EXPECT_EQ(o.seed, 4294967295u);

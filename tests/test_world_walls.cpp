@@ -144,8 +144,8 @@ TEST(BackgroundScroll, CrossesTheMapByThePicturesOwnExtraSize)
 {
     struct scroll_case {
         const char* what;
-        float x, y;         // the player's centre
-        point2 camera;      // the camera it gives
+        float x, y;          // the player's centre
+        point2 camera;       // the camera it gives
         screen_offset back;  // where the background lies
     };
     // A 30 x 20 map is 1920 x 1280 pixels: the background moves 640 of them

@@ -251,8 +251,7 @@ int main()
         std::memcpy(&expected, &row.bits, sizeof expected);
         std::printf("%s(%a, %a): got %a (0x%016llx), pinned %a (0x%016llx)\n",
                     function_names[static_cast<int>(row.function)], row.x, row.y, got,
-                    static_cast<unsigned long long>(bits_of(got)), expected,
-                    static_cast<unsigned long long>(row.bits));
+                    static_cast<unsigned long long>(bits_of(got)), expected, static_cast<unsigned long long>(row.bits));
     }
     std::printf("maths bits: %d of %zu results differ from their pinned bit patterns\n", wrong, std::size(rows));
     return wrong == 0 ? 0 : 1;

@@ -13,9 +13,9 @@
 
 #include "bench.h"
 #include "kit/kit.h"
+#include "program/game.h"
 #include "replay/input_script.h"
 #include "replay/replay_session.h"
-#include "program/game.h"
 
 namespace {
 

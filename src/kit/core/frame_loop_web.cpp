@@ -18,7 +18,7 @@ int frames_run = 0;  // the game's own frames, for the page's measures
 // The time the page gave the animation frame (the display's), else the clock's now.
 double animation_frame_time()
 {
-    return EM_ASM_DOUBLE({ return typeof Module.torluneFrameTime === 'number' ? Module.torluneFrameTime : -1; });
+    return EM_ASM_DOUBLE({ return typeof Module.torluneFrameTime == = 'number' ? Module.torluneFrameTime : -1; });
 }
 
 void on_animation_frame()

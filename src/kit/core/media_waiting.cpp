@@ -17,7 +17,7 @@ namespace {
 constexpr double reading_ms_per_frame = 4.0;
 
 std::function<bool(const std::string&)> pending_check;  // a test's, else the platform's
-bool waiting = false;  // a frame was held back and the files it used are not all there
+bool waiting = false;                                   // a frame was held back and the files it used are not all there
 
 bool frame_waits() { return kit::detail::frame_waits_for_pictures() || kit::detail::frame_waits_for_sounds(); }
 

@@ -16,7 +16,7 @@ void set_file_pending_check(std::function<bool(const std::string&)> check);
 
 // The pictures' side (pictures.cpp) and the sounds' (sounds.cpp). Each reads
 // the files that arrived, at least one and more while `time_left()` says so.
-bool pictures_pending();  // some picture's file has not arrived
+bool pictures_pending();                                             // some picture's file has not arrived
 void load_arrived_pictures(const std::function<bool()>& time_left);  // as LoadGraph would have, logging broken files
 bool frame_waits_for_pictures();  // a picture drawn since the last shown frame is still pending
 void forget_pictures_waited_for();

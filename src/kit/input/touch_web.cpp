@@ -16,8 +16,8 @@ enum class touch_control { left, right, up, down, rise, shoot, pause, air, quit,
 
 // The key each control holds; the pause and quit hold none.
 constexpr SDL_Scancode control_keys[] = {
-    SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP,      SDL_SCANCODE_DOWN,    SDL_SCANCODE_X,
-    SDL_SCANCODE_Z,    SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_M,   SDL_SCANCODE_UNKNOWN,
+    SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT,   SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,    SDL_SCANCODE_X,
+    SDL_SCANCODE_Z,    SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_M,  SDL_SCANCODE_UNKNOWN,
 };
 static_assert(std::size(control_keys) == static_cast<std::size_t>(touch_control::count));
 

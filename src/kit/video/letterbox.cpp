@@ -32,8 +32,8 @@ window_size starting_window_size(const desktop_room& room)
     const int title_bar = static_cast<int>(std::ceil(room.title_bar * scale));
     const int wished = std::max(1, static_cast<int>(std::floor(doubled * scale + 1e-9)));
     for (int multiple = wished; multiple > 1; --multiple) {
-        const bool fits = screen_width * multiple <= room.usable_width &&
-                          screen_height * multiple + title_bar <= room.usable_height;
+        const bool fits =
+            screen_width * multiple <= room.usable_width && screen_height * multiple + title_bar <= room.usable_height;
         if (fits) return window_size{screen_width * multiple, screen_height * multiple};
     }
     return window_size{screen_width, screen_height};
