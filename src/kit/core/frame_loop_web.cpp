@@ -16,10 +16,13 @@ kit::step_clock clock;
 int frames_run = 0;  // the game's own frames, for the page's measures
 
 // The time the page gave the animation frame (the display's), else the clock's now.
+// (clang-format would take the JavaScript's === apart.)
+// clang-format off
 double animation_frame_time()
 {
-    return EM_ASM_DOUBLE({ return typeof Module.torluneFrameTime == = 'number' ? Module.torluneFrameTime : -1; });
+    return EM_ASM_DOUBLE({ return typeof Module.torluneFrameTime === 'number' ? Module.torluneFrameTime : -1; });
 }
+// clang-format on
 
 void on_animation_frame()
 {

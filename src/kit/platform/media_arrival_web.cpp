@@ -6,11 +6,13 @@
 
 namespace kit::detail {
 
+// (clang-format would take the JavaScript's === apart.)
+// clang-format off
 bool file_pending(const std::string& path)
 {
     return EM_ASM_INT(
                {
-                   if (typeof Module.torluneMediaPending != = 'function') return 0;
+                   if (typeof Module.torluneMediaPending !== 'function') return 0;
                    return Module.torluneMediaPending(UTF8ToString($0)) ? 1 : 0;
                },
                path.c_str()) != 0;
@@ -20,9 +22,10 @@ void show_waiting(bool on)
 {
     EM_ASM(
         {
-            if (typeof Module.torluneWaiting == = 'function') Module.torluneWaiting($0 != 0);
+            if (typeof Module.torluneWaiting === 'function') Module.torluneWaiting($0 != 0);
         },
         on ? 1 : 0);
 }
+// clang-format on
 
 }  // namespace kit::detail
