@@ -152,7 +152,7 @@
     sharpness.setAttribute('aria-pressed', String(exactMultiples));
     sharpness.title = exactMultiples ? 'As large as stays sharp' : 'Exact pixel multiples, with black bars';
     fit();
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   });
 
   // Where the page cannot go fullscreen (an iPhone's Safari, a site's frame
@@ -175,7 +175,7 @@
   element('fullscreen').addEventListener('click', (event) => {
     event.stopPropagation();
     toggleFullscreen();
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
   });
 
   // ---- keys: the page's own come first, before the game's handlers ----------
@@ -502,7 +502,8 @@
     cover.classList.remove('shown');
     const audio = Module.SDL2 && Module.SDL2.audioContext;
     if (audio && audio.state === 'suspended') audio.resume();
-    canvas.focus();
+    // A focus that scrolled would move a site's page around the game's frame.
+    canvas.focus({ preventScroll: true });
     Module.resumeMainLoop();
   }
 
