@@ -181,17 +181,11 @@ def main():
     site, linux_game, work = (os.path.abspath(arg) for arg in sys.argv[2:5])
     os.makedirs(work, exist_ok=True)
     linux = Linux(linux_game, work)
-    started = time.monotonic()
-    e = engines.start(name, work)
-    say(f"{name}: started in {e.start_seconds:.1f} s")
-    try:
+
+    def checks(e):
         check_page(e, site, linux, work)
         check_without_webassembly(e, site, work)
-    finally:
-        e.quit()
-    say(f"{name}: {len(browser.failures)} failed" if browser.failures else f"{name}: every check passed")
-    say(f"{name} took {time.monotonic() - started:.0f} s")
-    return 1 if browser.failures else 0
+    return engines.run_part(name, name, work, checks)
 
 
 if __name__ == "__main__":

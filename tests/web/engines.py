@@ -255,3 +255,21 @@ def start(name, work, *flags):
     if name == "webkit":
         return WebKit(work)
     raise ValueError(name)
+
+
+def run_part(title, name, work, checks):
+    """Starts the engine, runs checks(engine) and ends the engine whatever
+    happens; says how the part went and how long it took, and gives the
+    part's exit status."""
+    import browser
+    started = time.monotonic()
+    e = start(name, work)
+    browser.say(f"{title}: {name} started in {e.start_seconds:.1f} s")
+    try:
+        checks(e)
+    finally:
+        e.quit()
+    failed = len(browser.failures)
+    browser.say(f"{title}: {failed} failed" if failed else f"{title}: every check passed")
+    browser.say(f"{title} took {time.monotonic() - started:.0f} s")
+    return 1 if failed else 0

@@ -123,19 +123,15 @@ def main():
     name = sys.argv[1]
     site, work = (os.path.abspath(arg) for arg in sys.argv[2:4])
     os.makedirs(work, exist_ok=True)
-    started = time.monotonic()
     game = Server(site, "--under", SUB_FOLDER, "--inject", HOOKS)
-    e = engines.start(name, work)
-    try:
+
+    def checks(e):
         check_embedded(e, game.url, work, allowed=True)
         check_embedded(e, game.url, work, allowed=False)
+    try:
+        return engines.run_part(f"{name} in a frame", name, work, checks)
     finally:
-        e.quit()
         game.stop()
-    say(f"{name} in a frame: {len(browser.failures)} failed" if browser.failures
-        else f"{name} in a frame: every check passed")
-    say(f"{name} in a frame took {time.monotonic() - started:.0f} s")
-    return 1 if browser.failures else 0
 
 
 if __name__ == "__main__":

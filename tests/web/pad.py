@@ -205,16 +205,11 @@ def main():
     site, linux_game, work = (os.path.abspath(arg) for arg in sys.argv[2:5])
     os.makedirs(work, exist_ok=True)
     linux = Linux(linux_game, work)
-    started = time.monotonic()
-    e = engines.start(name, work)
-    try:
+
+    def checks(e):
         check_pad_play(e, site, linux, work)
         check_pad_connected_later(e, site, work)
-    finally:
-        e.quit()
-    say(f"pad in {name}: {len(browser.failures)} failed" if browser.failures else f"pad in {name}: every check passed")
-    say(f"pad in {name} took {time.monotonic() - started:.0f} s")
-    return 1 if browser.failures else 0
+    return engines.run_part(f"pad in {name}", name, work, checks)
 
 
 if __name__ == "__main__":

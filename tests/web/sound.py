@@ -218,16 +218,8 @@ def main():
     name = sys.argv[1]
     site, linux_game, work = (os.path.abspath(arg) for arg in sys.argv[2:5])
     os.makedirs(work, exist_ok=True)
-    started = time.monotonic()
-    e = engines.start(name, work)
-    try:
-        check_sound(e, site, linux_game, work, loop=len(sys.argv) == 6)
-    finally:
-        e.quit()
-    say(f"sound in {name}: {len(browser.failures)} failed" if browser.failures
-        else f"sound in {name}: every check passed")
-    say(f"sound in {name} took {time.monotonic() - started:.0f} s")
-    return 1 if browser.failures else 0
+    return engines.run_part(f"sound in {name}", name, work,
+                            lambda e: check_sound(e, site, linux_game, work, loop=len(sys.argv) == 6))
 
 
 if __name__ == "__main__":
