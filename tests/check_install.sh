@@ -33,21 +33,9 @@ fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml"
 fi
-# The installed game finds its media from any working folder, and quits cleanly
-# on Ctrl+C, pressed once it has started (before, or twice, it would end killed).
+# The installed game finds its media from any working folder and quits cleanly.
 starts_and_stops() {
-  local game=$1 pid status=0 log=$prefix/game.log
-  (cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game") > "$log" 2>&1 &
-  pid=$!
-  for _ in $(seq 1 600); do
-    grep -q "sound device\|runs silent" "$log" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -INT "$pid" 2>/dev/null
-  wait "$pid" || status=$?
-  [[ $status -eq 0 ]] || fail "$game exited with $status: $(cat "$log")"
-  if grep -q "cannot" "$log"; then fail "$game missed files: $(cat "$log")"; fi
+  "$(dirname "$0")/installed_game_starts.sh" "$1" "$prefix/game.log" || fail "the installed game"
 }
 if [[ -f $build/game/fonts.jpg ]]; then starts_and_stops "$prefix/bin/torlune"; fi
 

@@ -19,21 +19,8 @@ screen_limit=${WINDOW_SMOKE_SCREEN_LIMIT:-45} # seconds for a screen to follow a
 measure_seconds=${WINDOW_SMOKE_MEASURE:-8}    # seconds of frame times to measure
 fps_tolerance=0.02
 
-rm -rf "$work"
-mkdir -p "$work/refs"
-log=$work/torlune.log
-
-say() { echo "window smoke: $*"; }
-fail() {
-    say "FAILED: $*"
-    if [[ -s $log ]]; then
-        echo "--- the game's output ---"
-        tail -n 40 "$log"
-    fi
-    exit 1
-}
-
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+begin_window_test "window smoke"
 
 for tool in xdotool xwd xprop convert openbox; do
     command -v "$tool" > /dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
@@ -206,13 +193,7 @@ say "Alt+Enter: back in the 1280 x 960 window, the same page exactly"
 # ---- closing the window as a person does: Alt+F4 ---------------------------------
 xdotool windowfocus --sync "$window" 2> /dev/null
 xdotool key alt+F4
-end=$((SECONDS + start_limit))
-while running && ((SECONDS < end)); do sleep 0.2; done
-running && fail "the game did not end within ${start_limit}s of Alt+F4"
-wait "$game_pid"
-status=$?
-game_pid=""
-((status == 0)) || fail "the game ended with exit code $status after Alt+F4 closed its window"
+expect_clean_exit "$start_limit" "Alt+F4 closed its window"
 say "Alt+F4 closed the window: exit code 0"
 
 # ---- quitting from the pause: Esc, then Q ends the game as closing it does --------
@@ -226,12 +207,6 @@ poll "$start_limit" showing title || fail "the title did not show again (last se
 press Escape
 poll "$screen_limit" paused_view || fail "Esc on the title did not pause (seen: $seen)"
 press q
-end=$((SECONDS + start_limit))
-while running && ((SECONDS < end)); do sleep 0.2; done
-running && fail "Q in the pause did not end the game within ${start_limit}s"
-wait "$game_pid"
-status=$?
-game_pid=""
-((status == 0)) || fail "the game ended with exit code $status after Q in the pause"
+expect_clean_exit "$start_limit" "Q in the pause"
 say "Esc then Q: the game ended with exit code 0"
 exit 0

@@ -1,10 +1,31 @@
 # shellcheck shell=bash
-# The caller sets work and game_pid and reads x_error.
+# The caller sets game_pid and reads x_error.
 # shellcheck disable=SC2154,SC2034
-# Shared by the window tests (native and under Wine), sourced after the caller
-# has set `work` (a scratch folder), `game_pid` once the game runs, and `say`
-# and `fail`: an X server of their own with a window manager, the game's window
-# found by its caption, its picture compared with the runner's, key presses.
+# Shared by the window tests (native and under Wine): a scratch folder and the
+# test's own say and fail, an X server of their own with a window manager, the
+# game's window found by its caption, its picture compared with the runner's,
+# key presses, and the game's clean end. The caller sets `work` (the scratch
+# folder) before sourcing this, calls begin_window_test, and sets `game_pid`
+# once the game runs.
+
+# A clean scratch folder (refs/ for the runner's pictures) and the game's log;
+# say and fail name the test.
+begin_window_test() {
+    test_name=$1
+    rm -rf "$work"
+    mkdir -p "$work/refs"
+    log=$work/torlune.log
+}
+say() { echo "$test_name: $*"; }
+# Fails the test, showing the end of the game's output.
+fail() {
+    say "FAILED: $*"
+    if [[ -s $log ]]; then
+        echo "--- the game's output ---"
+        tail -n 40 "$log"
+    fi
+    exit 1
+}
 
 # One fingerprint per picture: its 640 x 480 RGB pixels.
 fingerprint() { convert "$1" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
@@ -103,4 +124,16 @@ press() {
     xdotool keydown "$1"
     sleep 0.15
     xdotool keyup "$1"
+}
+
+# Waits up to $1 seconds for the game to end after $2 (what was done to it),
+# which it must do with exit code 0.
+expect_clean_exit() {
+    local limit=$1 after=$2 end=$((SECONDS + $1)) status
+    while running && ((SECONDS < end)); do sleep 0.2; done
+    running && fail "the game did not end within ${limit}s of $after"
+    wait "$game_pid"
+    status=$?
+    game_pid=""
+    ((status == 0)) || fail "the game ended with exit code $status after $after"
 }

@@ -72,20 +72,8 @@ for replay in stage1_clear; do
 done
 
 # ---- the installed game starts from any folder and finds every file --------
-# Ctrl+C once it has started: a signal before the game set its handler, or a
-# second one (timeout also signals the process group), would end it as killed.
-(cd / && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$work" /usr/games/torlune) > "$work/game.log" 2>&1 &
-game=$!
-for _ in $(seq 1 600); do
-    grep -q "sound device\|runs silent" "$work/game.log" && break
-    kill -0 "$game" 2> /dev/null || break
-    sleep 0.1
-done
-kill -INT "$game" 2> /dev/null
-status=0
-wait "$game" || status=$?
-((status == 0)) || fail "the installed game ended with $status: $(cat "$work/game.log")"
-if grep -q "cannot" "$work/game.log"; then fail "the installed game missed files: $(cat "$work/game.log")"; fi
+why=$(bash "$source_dir/tests/installed_game_starts.sh" /usr/games/torlune "$work/game.log" "$work") ||
+    fail "$why"
 say "the installed game started from / and found its media, fonts and icon; Ctrl+C ended it with 0"
 
 # ---- desktop metadata, validated where it was installed --------------------

@@ -14,16 +14,8 @@ limit=${WINDOW_SMOKE_START_LIMIT:-120}
 screen_w=1920 screen_h=1080
 dpi=144
 
-rm -rf "$work"
-mkdir -p "$work/refs"
-log=$work/torlune.log
-say() { echo "dpi window (Wine, $dpi dpi): $*"; }
-fail() {
-    say "FAILED: $*"
-    [[ -s $log ]] && { echo "--- the game's output ---"; tail -n 30 "$log"; }
-    exit 1
-}
 source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
+begin_window_test "dpi window (Wine, $dpi dpi)"
 
 # The title as the Windows runner draws it.
 printf '%s\n' 201 > "$work/refs/script.txt"  # frames 0 to 200, so frame 200 is drawn

@@ -13,16 +13,8 @@ limit=${WINDOW_SMOKE_START_LIMIT:-120}
 screen_limit=${WINDOW_SMOKE_SCREEN_LIMIT:-45}
 measure_seconds=${WINDOW_SMOKE_MEASURE:-8}
 
-rm -rf "$work"
-mkdir -p "$work/refs"
-log=$work/torlune.log
-say() { echo "window smoke (Wine): $*"; }
-fail() {
-    say "FAILED: $*"
-    [[ -s $log ]] && { echo "--- the game's output ---"; tail -n 30 "$log"; }
-    exit 1
-}
 source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
+begin_window_test "window smoke (Wine)"
 
 # What the title and the story must look like: the Windows runner's pictures.
 shots=(--shot "200:$work/refs/title.png")
@@ -83,13 +75,7 @@ awk -v r="$rate" 'BEGIN { exit !(r >= 45 && r <= 61) }' || fail "the frame rate 
 
 xdotool windowfocus --sync "$window" 2> /dev/null
 xdotool key alt+F4
-end=$((SECONDS + limit))
-while running && ((SECONDS < end)); do sleep 0.2; done
-running && fail "the game did not end within ${limit}s of Alt+F4"
-wait "$game_pid"
-status=$?
-game_pid=""
-((status == 0)) || fail "the game ended with exit code $status after Alt+F4"
+expect_clean_exit "$limit" "Alt+F4"
 say "Alt+F4 closed the window: exit code 0"
 # Wine here has no sound card: the game must have said so and run silent.
 grep -q "no sound device, the game runs silent" "$log" ||
