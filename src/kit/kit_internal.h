@@ -113,6 +113,11 @@ bool step_frame(const std::function<void()>& frame, int& message);
 // the page could not show the others, and drawing each costs the frame's time.
 void show_finished_frames(bool shown);
 bool finished_frames_shown();
+// While the game draws a step the window will not show (from its
+// ProcessMessage to its ScreenFlip), the drawings do all they would to the kit
+// (pictures made drawable, strings laid out) but leave the back screen alone:
+// it keeps the frame the window shows, and the step costs no drawing.
+bool drawing_skipped();
 
 // Holding the game still (the player's pause, a window in the background):
 // hold_game waits it out on the desktop and returns false; in a browser it

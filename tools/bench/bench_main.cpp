@@ -89,12 +89,13 @@ int measure_whole_game_only(const std::string& runner, const std::string& folder
     std::printf("whole game headless: %zu frames, CPU median %.2f ms, heaviest %.1f ms\n", cpu.count, cpu.median,
                 cpu.worst);
     for (const auto& heavy : frames.heaviest)
-        std::printf("  heavy: %.2f ms, frame %lld (after it: scene %d, scene_frame %d); pixels decoded ahead"
-                    " %lld, formed ahead %lld; while drawing %d decoded (largest %lld px), %lld px formed\n",
-                    heavy.cpu_ms, heavy.frame, heavy.scene, heavy.scene_frame,
-                    static_cast<long long>(heavy.pictures.ahead), static_cast<long long>(heavy.pictures.formed_ahead),
-                    heavy.pictures.while_drawing, static_cast<long long>(heavy.pictures.largest_while_drawing),
-                    static_cast<long long>(heavy.pictures.formed_while_drawing));
+        std::printf(
+            "  heavy: %.2f ms, frame %lld (after it: scene %d, scene_frame %d); pixels decoded ahead"
+            " %lld, formed ahead %lld; while drawing %d decoded (largest %lld px), %lld px formed\n",
+            heavy.cpu_ms, heavy.frame, heavy.scene, heavy.scene_frame, static_cast<long long>(heavy.pictures.ahead),
+            static_cast<long long>(heavy.pictures.formed_ahead), heavy.pictures.while_drawing,
+            static_cast<long long>(heavy.pictures.largest_while_drawing),
+            static_cast<long long>(heavy.pictures.formed_while_drawing));
     std::vector<double> longest, over;
     for (int run = 0; run < replay_runs && std::getenv("DISPLAY"); ++run) {
         const std::string load = load_average();
@@ -106,16 +107,18 @@ int measure_whole_game_only(const std::string& runner, const std::string& folder
         const interval_summary s = summarise_intervals(replayed.intervals_ms);
         longest.push_back(s.longest);
         over.push_back(s.over_goal);
-        std::printf("window run %d of %d (load average before %s): %zu intervals, median %.1f ms, 99th percentile"
-                    " %.1f ms, longest %.1f ms, %d over 33 ms\n",
-                    run + 1, replay_runs, load.c_str(), s.count, s.median, s.p99, s.longest, s.over_goal);
+        std::printf(
+            "window run %d of %d (load average before %s): %zu intervals, median %.1f ms, 99th percentile"
+            " %.1f ms, longest %.1f ms, %d over 33 ms\n",
+            run + 1, replay_runs, load.c_str(), s.count, s.median, s.p99, s.longest, s.over_goal);
         std::fflush(stdout);
     }
     if (!longest.empty())
-        std::printf("window, median of %zu runs: longest interval %.1f ms (worst %.1f), intervals over 33 ms %.0f"
-                    " (worst %.0f)\n",
-                    longest.size(), summarise(longest).median, summarise(longest).worst, summarise(over).median,
-                    summarise(over).worst);
+        std::printf(
+            "window, median of %zu runs: longest interval %.1f ms (worst %.1f), intervals over 33 ms %.0f"
+            " (worst %.0f)\n",
+            longest.size(), summarise(longest).median, summarise(longest).worst, summarise(over).median,
+            summarise(over).worst);
     std::printf("load average after: %s\n", load_average().c_str());
     return 0;
 }
@@ -244,13 +247,13 @@ int main(int argc, char** argv)
                 std::printf("  over a frame's time: %.1f ms (after it: scene %d, scene_frame %d)\n", heavy.cpu_ms,
                             heavy.scene, heavy.scene_frame);
             for (const auto& heavy : frames.heaviest)
-                std::printf("  heavy: %.2f ms, frame %lld (after it: scene %d, scene_frame %d); pixels decoded ahead"
-                            " %lld, formed ahead %lld; while drawing %d decoded (largest %lld px), %lld px formed\n",
-                            heavy.cpu_ms, heavy.frame, heavy.scene, heavy.scene_frame,
-                            static_cast<long long>(heavy.pictures.ahead),
-                            static_cast<long long>(heavy.pictures.formed_ahead), heavy.pictures.while_drawing,
-                            static_cast<long long>(heavy.pictures.largest_while_drawing),
-                            static_cast<long long>(heavy.pictures.formed_while_drawing));
+                std::printf(
+                    "  heavy: %.2f ms, frame %lld (after it: scene %d, scene_frame %d); pixels decoded ahead"
+                    " %lld, formed ahead %lld; while drawing %d decoded (largest %lld px), %lld px formed\n",
+                    heavy.cpu_ms, heavy.frame, heavy.scene, heavy.scene_frame,
+                    static_cast<long long>(heavy.pictures.ahead), static_cast<long long>(heavy.pictures.formed_ahead),
+                    heavy.pictures.while_drawing, static_cast<long long>(heavy.pictures.largest_while_drawing),
+                    static_cast<long long>(heavy.pictures.formed_while_drawing));
         }
         for (int run = 0; run < replay_runs && std::getenv("DISPLAY"); ++run) {
             std::printf("whole game in a window, run %d of %d (load average %s)...\n", run + 1, replay_runs,

@@ -73,8 +73,8 @@ whole_game_frames measure_whole_game_headless(const std::string& script, unsigne
         }
         if (frame > 0) result.frame_cpu_ms.push_back(now - last);
         if (frame > 0 && running)
-            result.heaviest.push_back({now - last, static_cast<long long>(frame), running->scene,
-                                       running->scene_frame, kit::picture_decoding_this_frame()});
+            result.heaviest.push_back({now - last, static_cast<long long>(frame), running->scene, running->scene_frame,
+                                       kit::picture_decoding_this_frame()});
         if (frame > 0 && now - last > 1000.0 / 60 && running)
             result.longer_than_a_frame.push_back({now - last, running->scene, running->scene_frame});
         last = now;

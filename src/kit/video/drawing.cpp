@@ -42,6 +42,7 @@ int blit(double x, double y, int handle, int transparent, bool mirrored)
     if (!find_picture(handle, transparent != FALSE, mirrored, view)) return -1;
     prepare(view.texture, transparent != FALSE, alpha);
     SDL_Rect target{pixel_floor(x), pixel_floor(y), view.cell.w, view.cell.h};
+    if (drawing_skipped()) return 0;
     return SDL_RenderCopy(screen_renderer(), view.texture, &view.cell, &target);
 }
 
@@ -81,6 +82,7 @@ int draw_visible_part(const point (&corner)[4], int handle, int transparent, boo
     SDL_Rect source{view.cell.x + u0, view.cell.y + v0, u1 - u0, v1 - v0};
     SDL_FRect target{float(left + u0 * texel_w), float(top + v0 * texel_h), float((u1 - u0) * texel_w),
                      float((v1 - v0) * texel_h)};
+    if (drawing_skipped()) return 0;
     return SDL_RenderCopyF(screen_renderer(), view.texture, &source, &target);
 }
 
@@ -157,7 +159,7 @@ bool copy_on_screen_part(SDL_Texture* texture, const SDL_Vertex (&vertex)[4], in
     const SDL_Rect source{part.source_x.from, part.source_y.from, part.source_x.size, part.source_y.size};
     const SDL_FRect target{float(part.target_x.from), float(part.target_y.from), float(part.target_x.size),
                            float(part.target_y.size)};
-    result = SDL_RenderCopyF(screen_renderer(), texture, &source, &target);
+    result = drawing_skipped() ? 0 : SDL_RenderCopyF(screen_renderer(), texture, &source, &target);
     return true;
 }
 
@@ -190,6 +192,7 @@ int draw_quad(const point (&corner)[4], int handle, int transparent, bool mirror
     SDL_SetTextureAlphaMod(view.texture, 255);
     SDL_SetTextureColorMod(view.texture, 255, 255, 255);
     static const int triangles[6] = {0, 1, 2, 0, 2, 3};
+    if (drawing_skipped()) return 0;
     return SDL_RenderGeometry(screen_renderer(), view.texture, vertices, 4, triangles, 6);
 }
 
@@ -256,6 +259,6 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned int colour, int fill)
     auto near = [](int v) { return std::clamp(v, -16384, 16384); };
     x1 = near(x1), y1 = near(y1), x2 = near(x2), y2 = near(y2);
     SDL_Rect box{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-    if (box.w == 0 || box.h == 0) return 0;
+    if (box.w == 0 || box.h == 0 || drawing_skipped()) return 0;
     return fill ? SDL_RenderFillRect(renderer, &box) : SDL_RenderDrawRect(renderer, &box);
 }
