@@ -64,6 +64,10 @@ void put_back_shown_frame();
 // screen, to the same pixels (see drawing.cpp); off hands them to SDL whole, as a
 // test's reference.
 void cut_scaled_copies(bool on);
+// Pictures placed faded (blending at an opacity below 255, untinted) are
+// blended by the kit's own loop, to the same pixels as SDL's general blitter
+// gives and several times sooner; off leaves them to SDL, as a test's reference.
+void blend_faded_ourselves(bool on);
 
 // What SetDrawBlendMode and SetDrawBright left for the following drawings.
 struct draw_state {
