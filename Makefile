@@ -27,6 +27,9 @@
 #   make test-web      the replays through the wasm runner under Node, and the
 #                      page in headless Chromium (tests/web/run.sh)
 #   make serve-web     serves the page of `make web` on http://127.0.0.1:8000/
+#   make whole-game-figures RUNS=5
+#                      the recorded whole game RUNS times in a window (Xvfb) and
+#                      RUNS times in the page: each run's frame figures and the medians
 
 # The recipes source the scripts' bash helpers (scripts/web-env.sh).
 SHELL := /bin/bash
@@ -49,7 +52,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/faults/lsan.supp:print_suppressions=0
 
-.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check check-steps lint sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps web test-web serve-web clean
+.PHONY: all setup setup-test setup-release configure configure-test build build-test run test check check-steps lint sanitize windows-setup windows test-windows deb release release-notes test-release web-setup web-deps web test-web serve-web whole-game-figures clean
 
 all: build
 
@@ -185,6 +188,11 @@ web: build-test web-setup
 
 test-web: web
 	bash tests/web/run.sh $(CURDIR)/$(WEB_BUILD) $(CURDIR)/$(BUILD)
+
+RUNS ?= 5
+whole-game-figures: web
+	cmake --build $(BUILD) -j $(JOBS) --target torlune-bench
+	bash scripts/whole-game-figures.sh $(RUNS) $(BUILD) $(WEB_BUILD)
 
 # As a static host would serve it, on this machine only; Ctrl+C stops it.
 serve-web: web

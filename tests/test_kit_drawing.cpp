@@ -356,3 +356,49 @@ TEST_F(KitDrawing, MissingPictureGivesMinusOneAndALogLine)
     EXPECT_NE(kit::log_lines().back().find("media/enemy/none.png"), std::string::npos);
     for (int c : cells) EXPECT_EQ(c, -1);
 }
+
+namespace {
+
+// Every alpha against every colour value, over a screen of every colour value,
+// placed faded at every opacity, on the screen and reaching off it: the kit's
+// own blending gives SDL's pixels, every byte of them.
+TEST_F(KitDrawing, FadedPlacementsBlendToSdlsPixels)
+{
+    const int overlay = make_picture("faded_overlay.png", 256, 256, true, [](int x, int y) {
+        return std::uint32_t(y) << 24 | std::uint32_t(x) << 16 | std::uint32_t(255 - x) << 8 |
+               std::uint32_t(x * 7 % 256);
+    });
+    const int under = make_picture("faded_under.png", 640, 480, false, [](int x, int y) {
+        return std::uint32_t((x + y) % 256) << 16 | std::uint32_t(x * 3 % 256) << 8 | std::uint32_t(y % 256);
+    });
+    SDL_Surface* screen = kit::detail::screen_surface();
+    auto draw = [&](int opacity, bool ours) {
+        kit::detail::blend_faded_ourselves(ours);
+        SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+        DrawGraph(0, 0, under, FALSE);
+        SetDrawBlendMode(DX_BLENDMODE_ALPHA, opacity);
+        DrawGraph(10, 20, overlay, TRUE);
+        DrawGraph(500, 300, overlay, TRUE);
+        DrawGraph(-100, -60, overlay, TRUE);
+        kit::detail::blend_faded_ourselves(true);
+        SDL_RenderFlush(kit::detail::screen_renderer());
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < screen->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) +
+                                                                     y * screen->pitch);
+            pixels.insert(pixels.end(), row, row + screen->w);
+        }
+        return pixels;
+    };
+    int differing_opacities = 0;
+    for (int opacity = 1; opacity < 255; ++opacity) {
+        const std::vector<std::uint32_t> sdl = draw(opacity, false), ours = draw(opacity, true);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < sdl.size(); ++i) wrong += sdl[i] != ours[i];
+        differing_opacities += wrong > 0;
+        EXPECT_EQ(wrong, 0u) << "at opacity " << opacity;
+        if (wrong > 0 && differing_opacities > 3) break;
+    }
+}
+
+}  // namespace

@@ -271,6 +271,61 @@ TEST_F(KitPicturesAhead, FramesTheWindowNeverShowsLeaveTheWorkAheadToTheShownOne
     kit::prepare_pictures({});
 }
 
+// A sprite decoded and made drawable ahead is drawn mirrored from that form:
+// its file is not decoded again, nor a second form made, and the mirrored
+// cell is the upright one turned about its middle.
+TEST_F(KitPicturesAhead, AMirroredDrawingDecodesNothingAgain)
+{
+    // Without an alpha channel: drawn over black, its transparent black stays black.
+    const std::string path = busy_png("mirrored_sprite.png", 96, 32, false);
+    int cells[3] = {};
+    ASSERT_EQ(LoadDivGraph(path.c_str(), 3, 3, 1, 32, 32, cells), 0);
+    kit::prepare_pictures({cells[0]});
+    ScreenFlip();
+    ScreenFlip();
+    ClearDrawScreen();
+    DrawTurnGraphF(100.0f, 50.0f, cells[1], TRUE);
+    EXPECT_EQ(kit::picture_decoding_this_frame().while_drawing, 0) << "the file was decoded again";
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing, 0) << "a second form was made";
+    const std::vector<std::uint32_t> upright = whole_decode(path);
+    int wrong = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            wrong += kit::screen_pixel(100 + x, 50 + y) != (upright[std::size_t(y * 96 + 32 + 31 - x)] & 0xffffff);
+    EXPECT_EQ(wrong, 0) << "pixels of the mirrored cell differ from the upright cell turned";
+    kit::prepare_pictures({});
+}
+
+// A step the window will not show draws nothing over the frame it shows, yet
+// does to the kit all its drawings would: a picture first drawn in it is made
+// drawable there, so the shown step after it decodes nothing.
+TEST_F(KitPicturesAhead, AStepTheWindowWillNotShowLeavesTheShownFrameAlone)
+{
+    const int picture = LoadGraph(busy_png("unshown_step.png", 64, 64, true).c_str());
+    ASSERT_EQ(ProcessMessage(), 0);
+    ClearDrawScreen();
+    DrawBox(0, 0, 640, 480, GetColor(10, 20, 30), TRUE);
+    ScreenFlip();
+    kit::detail::show_finished_frames(false);
+    ASSERT_EQ(ProcessMessage(), 0);
+    EXPECT_EQ(ClearDrawScreen(), 0);
+    EXPECT_EQ(DrawBox(0, 0, 640, 480, GetColor(200, 0, 0), TRUE), 0);
+    EXPECT_EQ(DrawGraph(0, 0, picture, TRUE), 0);
+    EXPECT_EQ(DrawTurnGraphF(64.0f, 0.0f, picture, TRUE), 0);
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing, 64 * 64) << "the drawing's work on the kit";
+    EXPECT_EQ(kit::screen_pixel(0, 0), 0x0a141eu) << "the unshown step drew over the shown frame";
+    EXPECT_EQ(kit::screen_pixel(320, 240), 0x0a141eu);
+    ScreenFlip();
+    kit::detail::show_finished_frames(true);
+    ASSERT_EQ(ProcessMessage(), 0);
+    ClearDrawScreen();
+    DrawGraph(0, 0, picture, TRUE);
+    EXPECT_EQ(kit::picture_decoding_this_frame().while_drawing, 0);
+    EXPECT_EQ(kit::picture_decoding_this_frame().formed_while_drawing, 0);
+    EXPECT_NE(kit::screen_pixel(320, 240), 0x0a141eu) << "a shown step draws";
+    ScreenFlip();
+}
+
 // One frame's slice (a quarter of a 640 x 480 screen's pixels) is shared by
 // every listed picture still waiting, not spent afresh on each.
 TEST_F(KitPicturesAhead, TheFramesSliceIsSharedByEveryPictureWaiting)

@@ -31,6 +31,9 @@
     longestIntervalMs: 0,   // between two frames that stepped the game
     heaviestStepMs: 0,      // the longest the game took to step, over the whole visit
     heaviestStepFrame: 0,   // and the game frame it ended on
+    heaviestSteps: [],      // the ten heaviest stepping frames: {ms, frame (the last), steps (game steps in it)}
+    copies: 0,              // enlarged copies made of the game's picture
+    copyMs: 0,              // and the time they took in all
     intervals: 0,           // how many such intervals were measured
     intervalsOver33Ms: 0,   // and how many of them were longer than two frames
     longIntervalFrames: [], // the game frames the first 20 of those ended on
@@ -607,13 +610,25 @@
     iterationStart = performance.now();
     framesBefore = gameFrames();
   }
+  // The heaviest stepping frames, for finding what makes them so.
+  function noteHeavy(ms, steps) {
+    if (ms > page.heaviestStepMs) [page.heaviestStepMs, page.heaviestStepFrame] = [ms, gameFrames()];
+    const heavy = page.heaviestSteps;
+    if (heavy.length === 10 && ms <= heavy[9].ms) return;
+    heavy.push({ ms: Math.round(ms * 10) / 10, frame: gameFrames(), steps });
+    heavy.sort((a, b) => b.ms - a.ms);
+    heavy.length = Math.min(heavy.length, 10);
+  }
   let heldBefore = false;
   function afterIteration() {
     const now = performance.now();
     page.iterations++;
     const held = Module._torlune_held && Module._torlune_held();
     // The enlarged copy follows each new picture (a step's, or the paused panel's).
-    if (gameFrames() !== framesBefore || held !== heldBefore) copyPicture();
+    if (gameFrames() !== framesBefore || held !== heldBefore) {
+      copyPicture();
+      if (enlargement) [page.copies, page.copyMs] = [page.copies + 1, page.copyMs + performance.now() - now];
+    }
     heldBefore = held;
     followPause();
     keepAwake();
@@ -625,10 +640,7 @@
     }
     page.steps++;
     page.stepTenths[Math.min(500, Math.floor((now - iterationStart) * 10))]++;
-    if (framesBefore > 0 && now - iterationStart > page.heaviestStepMs) { // the first frame is start-up
-      page.heaviestStepMs = now - iterationStart;
-      page.heaviestStepFrame = gameFrames();
-    }
+    if (framesBefore > 0) noteHeavy(now - iterationStart, gameFrames() - framesBefore); // the first frame is start-up
     if (lastStep && page.state === 'playing') {
       const interval = iterationStart - lastStep;
       page.longestIntervalMs = Math.max(page.longestIntervalMs, interval);

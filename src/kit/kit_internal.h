@@ -64,6 +64,10 @@ void put_back_shown_frame();
 // screen, to the same pixels (see drawing.cpp); off hands them to SDL whole, as a
 // test's reference.
 void cut_scaled_copies(bool on);
+// Pictures placed faded (blending at an opacity below 255, untinted) are
+// blended by the kit's own loop, to the same pixels as SDL's general blitter
+// gives and several times sooner; off leaves them to SDL, as a test's reference.
+void blend_faded_ourselves(bool on);
 
 // What SetDrawBlendMode and SetDrawBright left for the following drawings.
 struct draw_state {
@@ -113,6 +117,11 @@ bool step_frame(const std::function<void()>& frame, int& message);
 // the page could not show the others, and drawing each costs the frame's time.
 void show_finished_frames(bool shown);
 bool finished_frames_shown();
+// While the game draws a step the window will not show (from its
+// ProcessMessage to its ScreenFlip), the drawings do all they would to the kit
+// (pictures made drawable, strings laid out) but leave the back screen alone:
+// it keeps the frame the window shows, and the step costs no drawing.
+bool drawing_skipped();
 
 // Holding the game still (the player's pause, a window in the background):
 // hold_game waits it out on the desktop and returns false; in a browser it

@@ -475,6 +475,7 @@ def last_check(expect):
 
 
 def check_whole_game(site, work, page_runner, script, expect, runner_arguments):
+    """Plays the recorded whole game in the page; returns the page's figures over it."""
     folder = os.path.join(work, "site-whole-game")
     shutil.rmtree(folder, ignore_errors=True)
     shutil.copytree(site, folder)
@@ -484,6 +485,7 @@ def check_whole_game(site, work, page_runner, script, expect, runner_arguments):
     arguments = [*runner_arguments.split(), "--dir", "/", "--window", "--input", "/replay.txt", "--dump-at", str(last)]
     server = Server(folder)
     driver = browser(work)
+    figures = {}
     try:
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
             "source": WHOLE_GAME_PAGE % (json.dumps(arguments), json.dumps(open(script).read()))})
@@ -498,15 +500,28 @@ def check_whole_game(site, work, page_runner, script, expect, runner_arguments):
         same = len(dumps) == 1 and hashlib.sha256(dumps[0].encode()).hexdigest() == digest
         check(ended and same, f"the whole game plays in the page to its last frame ({frames(driver)} of {length}),"
               f" and ends in the recorded state ({'the same' if same else 'NOT the same'} at frame {last})")
+        median, top = driver.execute_script(
+            "return [0.5, 0.99].map((share) => window.torlunePage.stepPercentile(share))")
+        copies, copy_ms = page(driver, "copies"), page(driver, "copyMs")
+        figures = {"first_frame_ms": page(driver, "firstFrameMs"), "median_ms": median, "p99_ms": top,
+                   "heaviest_ms": page(driver, "heaviestStepMs"), "longest_ms": page(driver, "longestIntervalMs"),
+                   "over_33": page(driver, "intervalsOver33Ms"), "intervals": page(driver, "intervals"),
+                   "copy_ms": copy_ms / copies if copies else 0}
         say(f"the whole game in the page: {step_figures(driver)}, the heaviest"
             f" {page(driver, 'heaviestStepMs'):.1f} ms (ending on game frame {page(driver, 'heaviestStepFrame')});"
             f" longest interval between frames {page(driver, 'longestIntervalMs'):.1f} ms,"
             f" {page(driver, 'intervalsOver33Ms')} of {page(driver, 'intervals')} intervals over 33 ms"
-            f" (ending on game frames {page(driver, 'longIntervalFrames')})")
+            f" (ending on game frames {page(driver, 'longIntervalFrames')}); first frame"
+            f" {page(driver, 'firstFrameMs')} ms after opening the page; {copies} enlarged copies,"
+            f" {figures['copy_ms']:.2f} ms each on average")
+        heavy = page(driver, "heaviestSteps")
+        say("the heaviest frames in the page (ms, last game frame, game steps in it): " +
+            ", ".join(f"{h['ms']} ms at {h['frame']} ({h['steps']})" for h in heavy))
         check(not console_errors(driver), "the whole game: no error in the console")
     finally:
         driver.quit()
         server.stop()
+    return figures
 
 
 def check_failure_words(work, site, what, flags=(), remove=None, before_page=None):

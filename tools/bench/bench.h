@@ -2,6 +2,8 @@
 // runner started as a child for start-up time and peak memory.
 #pragma once
 
+#include "kit/kit.h"
+
 #include <string>
 #include <vector>
 
@@ -60,6 +62,14 @@ struct whole_game_frames {
         int scene, scene_frame;
     };
     std::vector<heavy_frame> longer_than_a_frame;  // over 16.7 ms: the frames a window could hold up
+    // The heaviest frames, heaviest first, with the picture work each carried.
+    struct costly_frame {
+        double cpu_ms;
+        long long frame;
+        int scene, scene_frame;
+        kit::picture_decoding pictures;
+    };
+    std::vector<costly_frame> heaviest;
 };
 whole_game_frames measure_whole_game_headless(const std::string& script, unsigned int seed);
 

@@ -6,7 +6,10 @@
 // The recorded whole game gives the heaviest frame headless and, replayed in a
 // window --replay-runs times (3.6 minutes each), the longest frame interval.
 //   usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--replay-runs N]
-//                        [--histogram FILE.png]
+//                        [--histogram FILE.png] [--whole-game-only]
+// --whole-game-only measures the recorded whole game alone: its peak memory and
+// heaviest frames headless, then --replay-runs runs in a window, each run's
+// longest interval and intervals over 33 ms, and their medians.
 // The full run is the recorded whole game (tests/replays) unless a script is given.
 // It runs from the game folder it was built into; the window needs an X display
 // (xvfb-run torlune-bench) and xdotool, else the window's figures are left out.
@@ -65,11 +68,66 @@ std::string write_temporary(const std::string& text)
     return pattern;
 }
 
+// The recorded whole game: its peak memory and heaviest frames headless, and
+// `replay_runs` runs in a window with each run's longest interval.
+int measure_whole_game_only(const std::string& runner, const std::string& folder, int replay_runs)
+{
+    const std::filesystem::path script = std::filesystem::path(TORLUNE_SOURCE_DIR) / "tests/replays/whole_game.txt";
+    child_run full = run_child(runner, {"--seed", "2", "--input", script.string(), "--dir", folder}, false);
+    if (!full.ok) {
+        std::fprintf(stderr, "torlune-bench: %s\n", full.problem.c_str());
+        return 1;
+    }
+    std::printf("whole game headless: peak memory %.1f MB (load average %s)\n", full.peak_rss_mb,
+                load_average().c_str());
+    whole_game_frames frames = measure_whole_game_headless(script.string(), 2);
+    if (!frames.ok) {
+        std::fprintf(stderr, "torlune-bench: %s\n", frames.problem.c_str());
+        return 1;
+    }
+    const figures cpu = summarise(frames.frame_cpu_ms);
+    std::printf("whole game headless: %zu frames, CPU median %.2f ms, heaviest %.1f ms\n", cpu.count, cpu.median,
+                cpu.worst);
+    for (const auto& heavy : frames.heaviest)
+        std::printf(
+            "  heavy: %.2f ms, frame %lld (after it: scene %d, scene_frame %d); pixels decoded ahead"
+            " %lld, formed ahead %lld; while drawing %d decoded (largest %lld px), %lld px formed\n",
+            heavy.cpu_ms, heavy.frame, heavy.scene, heavy.scene_frame, static_cast<long long>(heavy.pictures.ahead),
+            static_cast<long long>(heavy.pictures.formed_ahead), heavy.pictures.while_drawing,
+            static_cast<long long>(heavy.pictures.largest_while_drawing),
+            static_cast<long long>(heavy.pictures.formed_while_drawing));
+    std::vector<double> longest, over;
+    for (int run = 0; run < replay_runs && std::getenv("DISPLAY"); ++run) {
+        const std::string load = load_average();
+        replay_window_run replayed = measure_replay_window(runner, script.string(), 2, folder);
+        if (!replayed.ok) {
+            std::fprintf(stderr, "torlune-bench: whole game in a window: %s\n", replayed.problem.c_str());
+            return 1;
+        }
+        const interval_summary s = summarise_intervals(replayed.intervals_ms);
+        longest.push_back(s.longest);
+        over.push_back(s.over_goal);
+        std::printf(
+            "window run %d of %d (load average before %s): %zu intervals, median %.1f ms, 99th percentile"
+            " %.1f ms, longest %.1f ms, %d over 33 ms\n",
+            run + 1, replay_runs, load.c_str(), s.count, s.median, s.p99, s.longest, s.over_goal);
+        std::fflush(stdout);
+    }
+    if (!longest.empty())
+        std::printf(
+            "window, median of %zu runs: longest interval %.1f ms (worst %.1f), intervals over 33 ms %.0f"
+            " (worst %.0f)\n",
+            longest.size(), summarise(longest).median, summarise(longest).worst, summarise(over).median,
+            summarise(over).worst);
+    std::printf("load average after: %s\n", load_average().c_str());
+    return 0;
+}
+
 int usage()
 {
     std::fputs(
         "usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--replay-runs N] [--histogram "
-        "FILE.png]\n",
+        "FILE.png] [--whole-game-only]\n",
         stderr);
     return 2;
 }
@@ -81,6 +139,7 @@ int main(int argc, char** argv)
     int runs = 7;
     int window_seconds = 60;
     int replay_runs = 1;
+    bool whole_game_only = false;
     std::string script;
     std::string histogram = (std::filesystem::path(TORLUNE_SOURCE_DIR) / "docs" / "frame-intervals.png").string();
     for (int i = 1; i < argc; ++i) {
@@ -96,6 +155,8 @@ int main(int argc, char** argv)
         } else if (option == "--replay-runs" && i + 1 < argc) {
             replay_runs = std::atoi(argv[++i]);
             if (replay_runs < 0) return usage();
+        } else if (option == "--whole-game-only") {
+            whole_game_only = true;
         } else if (option == "--histogram" && i + 1 < argc) {
             histogram = std::filesystem::absolute(argv[++i]).string();
         } else {
@@ -125,6 +186,7 @@ int main(int argc, char** argv)
     }
     if (script.empty()) script = temporary = write_temporary(default_full_run_script());
     std::printf("full run: %s\n", script.c_str());
+    if (whole_game_only) return measure_whole_game_only(runner, folder.string(), replay_runs);
     for (int run = 0; run < runs; ++run) {
         child_run start = run_child(runner, {"--frames", "1", "--dir", folder.string()}, false);
         if (!start.ok || start.first_frame_ms < 0) {
@@ -184,6 +246,14 @@ int main(int argc, char** argv)
             for (const auto& heavy : frames.longer_than_a_frame)
                 std::printf("  over a frame's time: %.1f ms (after it: scene %d, scene_frame %d)\n", heavy.cpu_ms,
                             heavy.scene, heavy.scene_frame);
+            for (const auto& heavy : frames.heaviest)
+                std::printf(
+                    "  heavy: %.2f ms, frame %lld (after it: scene %d, scene_frame %d); pixels decoded ahead"
+                    " %lld, formed ahead %lld; while drawing %d decoded (largest %lld px), %lld px formed\n",
+                    heavy.cpu_ms, heavy.frame, heavy.scene, heavy.scene_frame,
+                    static_cast<long long>(heavy.pictures.ahead), static_cast<long long>(heavy.pictures.formed_ahead),
+                    heavy.pictures.while_drawing, static_cast<long long>(heavy.pictures.largest_while_drawing),
+                    static_cast<long long>(heavy.pictures.formed_while_drawing));
         }
         for (int run = 0; run < replay_runs && std::getenv("DISPLAY"); ++run) {
             std::printf("whole game in a window, run %d of %d (load average %s)...\n", run + 1, replay_runs,

@@ -4,6 +4,7 @@
 // scene changes included.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -71,6 +72,9 @@ whole_game_frames measure_whole_game_headless(const std::string& script, unsigne
             result.heaviest_scene_frame = running->scene_frame;
         }
         if (frame > 0) result.frame_cpu_ms.push_back(now - last);
+        if (frame > 0 && running)
+            result.heaviest.push_back({now - last, static_cast<long long>(frame), running->scene, running->scene_frame,
+                                       kit::picture_decoding_this_frame()});
         if (frame > 0 && now - last > 1000.0 / 60 && running)
             result.longer_than_a_frame.push_back({now - last, running->scene, running->scene_frame});
         last = now;
@@ -83,6 +87,11 @@ whole_game_frames measure_whole_game_headless(const std::string& script, unsigne
     const int status = run_game_program(game_options);
     kit::set_frame_hook(nullptr);
     std::fclose(no_dumps);
+    constexpr std::size_t heaviest_kept = 12;
+    const auto kept = result.heaviest.begin() + std::ptrdiff_t(std::min(heaviest_kept, result.heaviest.size()));
+    std::partial_sort(result.heaviest.begin(), kept, result.heaviest.end(),
+                      [](const auto& a, const auto& b) { return a.cpu_ms > b.cpu_ms; });
+    result.heaviest.erase(kept, result.heaviest.end());
     result.ok = status == 0 && !result.frame_cpu_ms.empty();
     if (!result.ok) result.problem = "the whole game did not run headless";
     return result;

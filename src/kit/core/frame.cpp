@@ -33,6 +33,7 @@ void dispatch(const SDL_Event& event)
 
 bool held = false;           // the game stands still this frame (a browser's pause or hidden page, files on their way)
 bool reaches_window = true;  // finished frames go to the window (a browser's made-up steps do not)
+bool skipping = false;       // the frame being drawn leaves the back screen alone
 
 // The finished frame goes to the frame hook and the window; its sounds are then heard.
 void show_frame()
@@ -40,7 +41,7 @@ void show_frame()
     using namespace kit::detail;
     if (frame_hook) frame_hook();
     if (!settings().headless && reaches_window) present_window(screen_surface());
-    note_frame_shown(reaches_window);
+    if (!skipping) note_frame_shown(reaches_window);
     if (measures().frame_shown) measures().frame_shown();
     clear_sound_events();
 }
@@ -54,6 +55,8 @@ bool game_held() { return held; }
 void show_finished_frames(bool shown) { reaches_window = shown; }
 
 bool finished_frames_shown() { return reaches_window; }
+
+bool drawing_skipped() { return skipping; }
 
 // A minimised or background game stands still, music included, until it is back.
 void leave_for_background()
@@ -89,8 +92,10 @@ int ProcessMessage()
     }
     const bool media_holds = wait_for_media();
     held = window_holds || media_holds;
-    // A frame that may never reach the window must not take the place of the one it shows.
-    if (!held && (!reaches_window || pictures_pending() || sounds_pending())) keep_shown_frame();
+    // A frame that may never reach the window must not take the place of the one it shows
+    // (one the window will not show is not drawn at all).
+    if (!held && reaches_window && (pictures_pending() || sounds_pending())) keep_shown_frame();
+    skipping = !held && !reaches_window;
     drain_decoder_messages();
     return quit_requested() ? -1 : 0;
 }
@@ -99,6 +104,7 @@ int ClearDrawScreen()
 {
     SDL_Renderer* renderer = kit::detail::screen_renderer();
     if (!renderer) return -1;
+    if (kit::detail::drawing_skipped()) return 0;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     return 0;
@@ -113,8 +119,10 @@ int ScreenFlip()
     SDL_RenderFlush(renderer);
     // A frame that drew or played a file still on its way is never shown: the
     // window keeps its last picture and the frame's sounds are told with the next.
-    if (hold_frame_for_media()) note_frame_shown(false);
-    else show_frame();
+    if (hold_frame_for_media()) {
+        if (!drawing_skipped()) note_frame_shown(false);
+    } else show_frame();
+    skipping = false;
     forget_unused_text();
     forget_unused_pictures();
     decode_pictures_ahead(reaches_window);

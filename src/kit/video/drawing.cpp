@@ -14,6 +14,7 @@ namespace {
 using namespace kit::detail;
 
 bool cutting_scaled_copies = true;
+bool blending_faded = true;
 
 struct point {
     double x, y;
@@ -34,6 +35,48 @@ void prepare(SDL_Texture* texture, bool transparent, Uint8 alpha)
     SDL_SetTextureColorMod(texture, s.red, s.green, s.blue);
 }
 
+// A faded placement (a stage's closing overlay over its whole screen) is what
+// SDL leaves to its general per-pixel blitter, at about three times the cost of
+// an opaque one. This loop is that blitter's arithmetic for this one case (a
+// picture with its own alpha, an opacity, no tint) onto the back screen:
+// the opacity scales each pixel's alpha, the colour is scaled by that alpha
+// (unless whole), and the screen keeps (255 - alpha) of what it had, each
+// product divided by 255 and truncated. The division by a constant becomes a
+// multiply, and the three channels share one alpha.
+bool blend_faded(SDL_Texture* texture, const SDL_Rect& cell, const SDL_Rect& target, Uint8 opacity)
+{
+    SDL_Surface* screen = screen_surface();
+    const draw_state& s = current_draw_state();
+    if (!blending_faded || opacity == 255 || !screen || s.red != 255 || s.green != 255 || s.blue != 255) return false;
+    SDL_Rect shown{};
+    const SDL_Rect whole{0, 0, screen->w, screen->h};
+    if (!SDL_IntersectRect(&target, &whole, &shown)) return true;  // nothing of it on the screen
+    const SDL_Rect from{cell.x + shown.x - target.x, cell.y + shown.y - target.y, shown.w, shown.h};
+    SDL_RenderFlush(screen_renderer());
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &from, &pixels, &pitch) != 0) return false;
+    const Uint32 modulate = opacity;
+    for (int y = 0; y < shown.h; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + (shown.y + y) * screen->pitch) + shown.x;
+        for (int x = 0; x < shown.w; ++x) {
+            const Uint32 source = in[x], under = out[x];
+            const Uint32 a = ((source >> 24) * modulate) / 255;
+            Uint32 r = (source >> 16) & 0xff, g = (source >> 8) & 0xff, b = source & 0xff;
+            if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
+            const Uint32 keep = 255 - a;
+            r += keep * ((under >> 16) & 0xff) / 255;
+            g += keep * ((under >> 8) & 0xff) / 255;
+            b += keep * (under & 0xff) / 255;
+            out[x] = r << 16 | g << 8 | b;
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 int blit(double x, double y, int handle, int transparent, bool mirrored)
 {
     Uint8 alpha = effective_alpha();
@@ -42,6 +85,8 @@ int blit(double x, double y, int handle, int transparent, bool mirrored)
     if (!find_picture(handle, transparent != FALSE, mirrored, view)) return -1;
     prepare(view.texture, transparent != FALSE, alpha);
     SDL_Rect target{pixel_floor(x), pixel_floor(y), view.cell.w, view.cell.h};
+    if (drawing_skipped()) return 0;
+    if (transparent != FALSE && blend_faded(view.texture, view.cell, target, alpha)) return 0;
     return SDL_RenderCopy(screen_renderer(), view.texture, &view.cell, &target);
 }
 
@@ -81,6 +126,7 @@ int draw_visible_part(const point (&corner)[4], int handle, int transparent, boo
     SDL_Rect source{view.cell.x + u0, view.cell.y + v0, u1 - u0, v1 - v0};
     SDL_FRect target{float(left + u0 * texel_w), float(top + v0 * texel_h), float((u1 - u0) * texel_w),
                      float((v1 - v0) * texel_h)};
+    if (drawing_skipped()) return 0;
     return SDL_RenderCopyF(screen_renderer(), view.texture, &source, &target);
 }
 
@@ -157,7 +203,7 @@ bool copy_on_screen_part(SDL_Texture* texture, const SDL_Vertex (&vertex)[4], in
     const SDL_Rect source{part.source_x.from, part.source_y.from, part.source_x.size, part.source_y.size};
     const SDL_FRect target{float(part.target_x.from), float(part.target_y.from), float(part.target_x.size),
                            float(part.target_y.size)};
-    result = SDL_RenderCopyF(screen_renderer(), texture, &source, &target);
+    result = drawing_skipped() ? 0 : SDL_RenderCopyF(screen_renderer(), texture, &source, &target);
     return true;
 }
 
@@ -190,6 +236,7 @@ int draw_quad(const point (&corner)[4], int handle, int transparent, bool mirror
     SDL_SetTextureAlphaMod(view.texture, 255);
     SDL_SetTextureColorMod(view.texture, 255, 255, 255);
     static const int triangles[6] = {0, 1, 2, 0, 2, 3};
+    if (drawing_skipped()) return 0;
     return SDL_RenderGeometry(screen_renderer(), view.texture, vertices, 4, triangles, 6);
 }
 
@@ -211,6 +258,8 @@ int draw_rotated(double x, double y, double scale, double angle, int handle, int
 }  // namespace
 
 void kit::detail::cut_scaled_copies(bool on) { cutting_scaled_copies = on; }
+
+void kit::detail::blend_faded_ourselves(bool on) { blending_faded = on; }
 
 int DrawGraph(int x, int y, int handle, int transparent) { return blit(x, y, handle, transparent, false); }
 
@@ -256,6 +305,6 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned int colour, int fill)
     auto near = [](int v) { return std::clamp(v, -16384, 16384); };
     x1 = near(x1), y1 = near(y1), x2 = near(x2), y2 = near(y2);
     SDL_Rect box{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-    if (box.w == 0 || box.h == 0) return 0;
+    if (box.w == 0 || box.h == 0 || drawing_skipped()) return 0;
     return fill ? SDL_RenderFillRect(renderer, &box) : SDL_RenderDrawRect(renderer, &box);
 }

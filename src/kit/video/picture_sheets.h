@@ -20,11 +20,11 @@ struct sheet {
     std::unique_ptr<png_rows> decoding;  // while `pixels` are decoded ahead, row by row
     int width = 0, height = 0;
     bool has_alpha = false;
-    bool broken = false;            // the PNG would not decode: never drawn
-    bool pending = false;           // its file has not arrived yet
-    bool wanted = false;            // on the game's list of pictures drawn soon
-    SDL_Texture* forms[2][2] = {};  // [transparent][mirrored]; an opaque picture's two upright forms are one
-    std::uint64_t last_drawn = 0;   // the frame it was last drawn in
+    bool broken = false;           // the PNG would not decode: never drawn
+    bool pending = false;          // its file has not arrived yet
+    bool wanted = false;           // on the game's list of pictures drawn soon
+    SDL_Texture* forms[2] = {};    // [transparent]; an opaque picture's two forms are one
+    std::uint64_t last_drawn = 0;  // the frame it was last drawn in
     // The form made ahead is the upright transparent one, a band of rows a frame.
     bool forming = false;       // its rows are still being made
     int rows_formed = 0;        // while forming
@@ -33,22 +33,21 @@ struct sheet {
 
     void release_forms()
     {
-        if (forms[0][0] == forms[1][0]) forms[0][0] = nullptr;
-        for (auto& by_mirror : forms)
-            for (SDL_Texture*& texture : by_mirror) {
-                if (texture) SDL_DestroyTexture(texture);
-                texture = nullptr;
-            }
+        if (forms[0] == forms[1]) forms[0] = nullptr;
+        for (SDL_Texture*& texture : forms) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
         forming = ahead_unused = false;
     }
     void release_ahead_form()
     {
-        if (forms[0][0] == forms[1][0]) forms[0][0] = nullptr;
-        SDL_DestroyTexture(forms[1][0]);
-        forms[1][0] = nullptr;
+        if (forms[0] == forms[1]) forms[0] = nullptr;
+        SDL_DestroyTexture(forms[1]);
+        forms[1] = nullptr;
         forming = ahead_unused = false;
     }
-    bool has_form() const { return forms[0][0] || forms[0][1] || forms[1][0] || forms[1][1]; }
+    bool has_form() const { return forms[0] || forms[1]; }
     bool decoded() const { return pixels && !decoding; }
     // What was decoded ahead and not yet made into a form; a form half made ahead goes with it.
     void drop_pixels()

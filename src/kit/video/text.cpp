@@ -159,5 +159,6 @@ int DrawFormatStringToHandle(int x, int y, unsigned int colour, int font, const 
     SDL_SetTextureColorMod(drawn->texture, tint(colour >> 16, s.red), tint(colour >> 8, s.green), tint(colour, s.blue));
     SDL_SetTextureAlphaMod(drawn->texture, alpha);
     SDL_Rect target{x, y, drawn->width, drawn->height};
+    if (drawing_skipped()) return 0;
     return SDL_RenderCopy(screen_renderer(), drawn->texture, nullptr, &target);
 }
