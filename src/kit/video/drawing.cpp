@@ -64,6 +64,7 @@ bool blend_faded(SDL_Texture* texture, const SDL_Rect& cell, const SDL_Rect& tar
         for (int x = 0; x < shown.w; ++x) {
             const Uint32 source = in[x], under = out[x];
             const Uint32 a = ((source >> 24) * modulate) / 255;
+            if (a == 0) continue;  // the screen keeps its pixel whole (most of an overlay is clear)
             Uint32 r = (source >> 16) & 0xff, g = (source >> 8) & 0xff, b = source & 0xff;
             if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
             const Uint32 keep = 255 - a;
