@@ -71,6 +71,10 @@ def check_embedded(e, game_url, work, allowed):
         box = e.run("const r = document.getElementById('game').getBoundingClientRect(); return [r.x, r.y];")
         e.click(int(box[0] + FRAME_WIDTH / 2), int(box[1] + FRAME_HEIGHT / 2))
         check(wait_for(lambda: frame_state(e) == "playing", 5), f"{name}, {how}: a click on the frame lifts the cover")
+        if e.window_unfocused and e.run("return document.activeElement.tagName") != "IFRAME":
+            say(f"{name}: its window never holds the focus here, so the click moved none into the frame:"
+                " the test focuses the frame as the click would have")
+            e.run("document.getElementById('game').focus()")
         started = frame_frames(e)
         wait_for(lambda: frame_frames(e) > started + 30, 5)
         e.down("ArrowRight")
@@ -106,7 +110,18 @@ def check_embedded(e, game_url, work, allowed):
             e.shot(os.path.join(work, f"{name}-frame-fullscreen.png"))
             if full:
                 frame_run(e, "document.exitFullscreen()")
-            check(shown and full, f"{name}, {how}: the fullscreen button shows and fills the screen")
+            if e.window_unfocused:
+                # Refused, as to any page here: the page says why in its console and plays on.
+                refused = wait_for(lambda: any("no fullscreen" in p for p in frame_run(
+                    e, "return window.torlunePage.problems")), 3)
+                going = frame_frames(e)
+                check(shown and not full and refused and wait_for(lambda: frame_frames(e) > going + 20, 3),
+                      f"{name}, {how}: the fullscreen button shows; the browser refuses fullscreen to its window"
+                      " without focus, and the page notes it and plays on")
+                say(f"{name}: not tested: the fullscreen button filling the screen (headless {name} refuses"
+                    " fullscreen to every page, its window never holding the focus)")
+            else:
+                check(shown and full, f"{name}, {how}: the fullscreen button shows and fills the screen")
         else:
             e.shot(os.path.join(work, f"{name}-frame.png"))
             check(not shown, f"{name}, {how}: the fullscreen button, which could not work, is not there")
