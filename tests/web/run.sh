@@ -102,10 +102,14 @@ else
     }
     part "the page in Firefox" 300 "$here/engine_page.py" firefox "$site" "$linux_game" "$work/browser"
     part "the page in WebKit" 300 "$here/engine_page.py" webkit "$site" "$linux_game" "$work/browser"
-    # The pad, the sound and the site's frame in Chromium; the scripts take firefox or webkit too.
-    part "a pad in chromium" 240 "$here/pad.py" chromium "$site" "$linux_game" "$work/browser"
-    part "the sound in chromium" 300 "$here/sound.py" chromium "$site" "$linux_game" "$work/browser" --loop
-    part "chromium in a site's frame" 240 "$here/iframe.py" chromium "$site" "$work/browser"
+    # The pad, the sound and the site's frame in each engine; the title's loop
+    # point (52 s of music) is heard in Chromium only.
+    for engine in chromium firefox webkit; do
+        part "a pad in $engine" 240 "$here/pad.py" $engine "$site" "$linux_game" "$work/browser"
+        part "the sound in $engine" 300 "$here/sound.py" $engine "$site" "$linux_game" "$work/browser" \
+            $([[ $engine == chromium ]] && echo --loop)
+        part "$engine in a site's frame" 240 "$here/iframe.py" $engine "$site" "$work/browser"
+    done
 fi
 
 if ((failures > 0)); then
