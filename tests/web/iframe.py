@@ -34,6 +34,12 @@ SITE_PAGE = """<!doctype html>
 """
 
 
+TALLER = """document.documentElement.style.overflow = document.body.style.overflow = 'auto';
+document.body.style.height = '5000px'; window.scrollTo(0, 0);"""
+AS_IT_WAS = """document.documentElement.style.overflow = document.body.style.overflow = '';
+document.body.style.height = ''; window.scrollTo(0, 0);"""
+
+
 def frame_run(e, script):
     return e.run(script, in_frame=True)
 
@@ -87,9 +93,18 @@ def check_embedded(e, game_url, work, allowed):
             time.sleep(0.1)
         time.sleep(0.4)
         scrolled = e.run("return window.scrollY"), frame_run(e, "return window.scrollY")
-        check(scrolls and scrolled == (0, 0), f"{name}, {how}: arrows, Space and Page Down scroll neither the site"
-              f" nor the frame (site and frame scrolled {scrolled}; before the click an arrow scrolled the site:"
-              f" {bool(scrolls)})")
+        # Chromium lets no key scroll from a frame that cannot scroll into the site's page: the
+        # frame's page is made taller than the frame for a while, so a key let through scrolls it.
+        frame_run(e, TALLER)
+        for key in ("ArrowDown", "Space", "PageDown"):
+            e.press(key, 0.05)
+            time.sleep(0.1)
+        time.sleep(0.4)
+        taller = e.run("return window.scrollY"), frame_run(e, "return window.scrollY")
+        frame_run(e, AS_IT_WAS)
+        check(scrolls and scrolled == taller == (0, 0), f"{name}, {how}: arrows, Space and Page Down scroll neither"
+              f" the site nor the frame (site and frame scrolled {scrolled}, and {taller} with the frame's page"
+              f" taller than the frame; before the click an arrow scrolled the site: {bool(scrolls)})")
 
         e.press("Escape")
         time.sleep(0.3)
