@@ -5,7 +5,8 @@ mixes the same frames (torlune-replay --mix). Checks: the title's music is
 the desktop's at the same pitch and speed (correlation after aligning the
 start, and every 25 ms after it where the start says); the
 sound goes quiet while paused and while the page is hidden, and the music
-comes back after; and, with --loop, the title's music goes over its loop
+comes back after; Z in the first stage plays the shot, found in the page's
+sound less the desktop's music among the game's effect files; and, with --loop, the title's music goes over its loop
 point without a gap. What the page makes (its nodes' buffers as they are
 made) must be the desktop's mix block for block; what reached the speakers
 (a recording node in the page's audio graph) at least half so: a browser
