@@ -101,6 +101,8 @@ else
         timeout --kill-after=15 "$limit" /usr/bin/python3 "$@" || fail "$what (pictures in $work/browser)"
         say "$what took $((SECONDS - started)) s"
     }
+    # WebKit under Xvfb needs most of a core to keep 60 frames a second: it runs alone.
+    part "the page in WebKit" 300 "$here/engine_page.py" webkit "$site" "$linux_game" "$work/browser"
     # The sound in Chromium listens past the title's loop point (52 s of music, the
     # browser mostly waiting): it runs beside the parts that write no sound of
     # their own, its report kept until it ends.
@@ -108,7 +110,6 @@ else
         > "$work/sound-chromium.log" 2>&1 &
     beside=$!
     part "the page in Firefox" 300 "$here/engine_page.py" firefox "$site" "$linux_game" "$work/browser"
-    part "the page in WebKit" 300 "$here/engine_page.py" webkit "$site" "$linux_game" "$work/browser"
     # A pad and a site's frame in each engine, then the sound in the other two.
     for engine in chromium firefox webkit; do
         part "a pad in $engine" 240 "$here/pad.py" $engine "$site" "$linux_game" "$work/browser"
