@@ -318,7 +318,9 @@ def check_z_effect(e, linux_game, work, rate):
     without = [" ".join(word for word in line.split() if word != KEY_Z) if i >= first else line
                for i, line in enumerate(lines)]
     seconds = sum(int(line.split()[0]) for line in lines) / 60 + 1
-    music = resampled(desktop_mix(linux_game, work, seconds, without, name=f"{name}-without-z"), rate)
+    # Only the stage's seconds around the Z: a whole visit's worth would make each search slow.
+    skipped = max(0, z_frame - 6 * 60) * 44100 // 60
+    music = resampled(desktop_mix(linux_game, work, seconds, without, name=f"{name}-without-z")[skipped:], rate)
     # The first buffer the page made after the game read the Z.
     after = 0
     for _, count, length in made["times"]:
