@@ -29,6 +29,7 @@ WIDTH, HEIGHT = 1000, 800
 class Engine:
     name = ""
     start_seconds = 0.0
+    window_unfocused = False
 
     def open(self, url):
         raise NotImplementedError
@@ -76,14 +77,21 @@ class SeleniumEngine(Engine):
     def open(self, url):
         self.driver.get(url)
 
+    # WebKit's driver focuses a frame it switches to, as a click would not.
+    switching_focuses = False
+
     def run(self, script, in_frame=False):
         if not in_frame:
             return self.driver.execute_script(script)
+        outside = self.switching_focuses and self.driver.execute_script(
+            "return document.activeElement.tagName !== 'IFRAME'")
         self.driver.switch_to.frame(0)
         try:
             return self.driver.execute_script(script)
         finally:
             self.driver.switch_to.default_content()
+            if outside:
+                self.driver.execute_script("window.focus()")
 
     def down(self, key):
         self.ActionChains(self.driver).key_down(self.key(key)).perform()
@@ -133,6 +141,7 @@ class Xvfb:
 
 class WebKit(SeleniumEngine):
     name = "webkit"
+    switching_focuses = True
 
     def __init__(self, work):
         from selenium import webdriver
@@ -191,6 +200,10 @@ class PulseAudio:
 
 class Firefox(Engine):
     name = "firefox"
+    # Headless, its window never holds the focus (document.hasFocus() is false
+    # in every document): a click moves none from a page into its frame, and
+    # Firefox refuses fullscreen to a tab without it.
+    window_unfocused = True
 
     def __init__(self, work):
         self.pulse = PulseAudio(work)

@@ -34,6 +34,12 @@ SITE_PAGE = """<!doctype html>
 """
 
 
+TALLER = """document.documentElement.style.overflow = document.body.style.overflow = 'auto';
+document.body.style.height = '5000px'; window.scrollTo(0, 0);"""
+AS_IT_WAS = """document.documentElement.style.overflow = document.body.style.overflow = '';
+document.body.style.height = ''; window.scrollTo(0, 0);"""
+
+
 def frame_run(e, script):
     return e.run(script, in_frame=True)
 
@@ -71,6 +77,10 @@ def check_embedded(e, game_url, work, allowed):
         box = e.run("const r = document.getElementById('game').getBoundingClientRect(); return [r.x, r.y];")
         e.click(int(box[0] + FRAME_WIDTH / 2), int(box[1] + FRAME_HEIGHT / 2))
         check(wait_for(lambda: frame_state(e) == "playing", 5), f"{name}, {how}: a click on the frame lifts the cover")
+        if e.window_unfocused and e.run("return document.activeElement.tagName") != "IFRAME":
+            say(f"{name}: its window never holds the focus here, so the click moved none into the frame:"
+                " the test focuses the frame as the click would have")
+            e.run("document.getElementById('game').focus()")
         started = frame_frames(e)
         wait_for(lambda: frame_frames(e) > started + 30, 5)
         e.down("ArrowRight")
@@ -83,9 +93,18 @@ def check_embedded(e, game_url, work, allowed):
             time.sleep(0.1)
         time.sleep(0.4)
         scrolled = e.run("return window.scrollY"), frame_run(e, "return window.scrollY")
-        check(scrolls and scrolled == (0, 0), f"{name}, {how}: arrows, Space and Page Down scroll neither the site"
-              f" nor the frame (site and frame scrolled {scrolled}; before the click an arrow scrolled the site:"
-              f" {bool(scrolls)})")
+        # Chromium lets no key scroll from a frame that cannot scroll into the site's page: the
+        # frame's page is made taller than the frame for a while, so a key let through scrolls it.
+        frame_run(e, TALLER)
+        for key in ("ArrowDown", "Space", "PageDown"):
+            e.press(key, 0.05)
+            time.sleep(0.1)
+        time.sleep(0.4)
+        taller = e.run("return window.scrollY"), frame_run(e, "return window.scrollY")
+        frame_run(e, AS_IT_WAS)
+        check(scrolls and scrolled == taller == (0, 0), f"{name}, {how}: arrows, Space and Page Down scroll neither"
+              f" the site nor the frame (site and frame scrolled {scrolled}, and {taller} with the frame's page"
+              f" taller than the frame; before the click an arrow scrolled the site: {bool(scrolls)})")
 
         e.press("Escape")
         time.sleep(0.3)
@@ -106,7 +125,18 @@ def check_embedded(e, game_url, work, allowed):
             e.shot(os.path.join(work, f"{name}-frame-fullscreen.png"))
             if full:
                 frame_run(e, "document.exitFullscreen()")
-            check(shown and full, f"{name}, {how}: the fullscreen button shows and fills the screen")
+            if e.window_unfocused:
+                # Refused, as to any page here: the page says why in its console and plays on.
+                refused = wait_for(lambda: any("no fullscreen" in p for p in frame_run(
+                    e, "return window.torlunePage.problems")), 3)
+                going = frame_frames(e)
+                check(shown and not full and refused and wait_for(lambda: frame_frames(e) > going + 20, 3),
+                      f"{name}, {how}: the fullscreen button shows; the browser refuses fullscreen to its window"
+                      " without focus, and the page notes it and plays on")
+                say(f"{name}: not tested: the fullscreen button filling the screen (headless {name} refuses"
+                    " fullscreen to every page, its window never holding the focus)")
+            else:
+                check(shown and full, f"{name}, {how}: the fullscreen button shows and fills the screen")
         else:
             e.shot(os.path.join(work, f"{name}-frame.png"))
             check(not shown, f"{name}, {how}: the fullscreen button, which could not work, is not there")

@@ -13,7 +13,8 @@
 #      the touch controls against the keys, the layouts, the picture's sharpness;
 #   4. the page in Firefox and in WebKit, Safari's engine (engine_page.py);
 #   5. a virtual pad (pad.py), the sound heard against the desktop's mixer
-#      (sound.py) and the page in another origin's frame (iframe.py).
+#      (sound.py) and the page in another origin's frame (iframe.py), each in
+#      Chromium, Firefox and WebKit.
 # Each browser's part runs under a time limit and prints how long it took.
 #
 # Usage: run.sh WEB_BUILD LINUX_BUILD
@@ -100,12 +101,26 @@ else
         timeout --kill-after=15 "$limit" /usr/bin/python3 "$@" || fail "$what (pictures in $work/browser)"
         say "$what took $((SECONDS - started)) s"
     }
-    part "the page in Firefox" 300 "$here/engine_page.py" firefox "$site" "$linux_game" "$work/browser"
+    # WebKit under Xvfb needs most of a core to keep 60 frames a second: it runs alone.
     part "the page in WebKit" 300 "$here/engine_page.py" webkit "$site" "$linux_game" "$work/browser"
-    # The pad, the sound and the site's frame in Chromium; the scripts take firefox or webkit too.
-    part "a pad in chromium" 240 "$here/pad.py" chromium "$site" "$linux_game" "$work/browser"
-    part "the sound in chromium" 300 "$here/sound.py" chromium "$site" "$linux_game" "$work/browser" --loop
-    part "chromium in a site's frame" 240 "$here/iframe.py" chromium "$site" "$work/browser"
+    # The sound in Chromium listens past the title's loop point (52 s of music, the
+    # browser mostly waiting): it runs beside the parts that write no sound of
+    # their own, its report kept until it ends.
+    part "the sound in chromium" 300 "$here/sound.py" chromium "$site" "$linux_game" "$work/browser" --loop \
+        > "$work/sound-chromium.log" 2>&1 &
+    beside=$!
+    part "the page in Firefox" 300 "$here/engine_page.py" firefox "$site" "$linux_game" "$work/browser"
+    # A pad and a site's frame in each engine, then the sound in the other two.
+    for engine in chromium firefox webkit; do
+        part "a pad in $engine" 240 "$here/pad.py" $engine "$site" "$linux_game" "$work/browser"
+        part "$engine in a site's frame" 240 "$here/iframe.py" $engine "$site" "$work/browser"
+    done
+    wait "$beside"
+    cat "$work/sound-chromium.log"
+    grep -q "^test-web: FAILED: the sound in chromium" "$work/sound-chromium.log" && failures=$((failures + 1))
+    for engine in firefox webkit; do
+        part "the sound in $engine" 300 "$here/sound.py" $engine "$site" "$linux_game" "$work/browser"
+    done
 fi
 
 if ((failures > 0)); then

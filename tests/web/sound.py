@@ -5,7 +5,8 @@ mixes the same frames (torlune-replay --mix). Checks: the title's music is
 the desktop's at the same pitch and speed (correlation after aligning the
 start, and every 25 ms after it where the start says); the
 sound goes quiet while paused and while the page is hidden, and the music
-comes back after; and, with --loop, the title's music goes over its loop
+comes back after; Z in the first stage plays the shot, found in the page's
+sound less the desktop's music among the game's effect files; and, with --loop, the title's music goes over its loop
 point without a gap. What the page makes (its nodes' buffers as they are
 made) must be the desktop's mix block for block; what reached the speakers
 (a recording node in the page's audio graph) at least half so: a browser
@@ -16,6 +17,7 @@ Usage: sound.py ENGINE SITE_FOLDER LINUX_GAME_FOLDER WORK_FOLDER [--loop]
 """
 import base64
 import os
+from collections import Counter
 import subprocess
 import sys
 import tempfile
@@ -28,6 +30,7 @@ import browser
 from browser import Server, check, say, wait_for
 import engines
 from engine_page import errors, frames, state
+from pad import script_from_log
 
 HOOKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_hooks.js")
 RATE = 44100
@@ -47,6 +50,15 @@ def desktop_mix(linux_game, work, seconds, script_lines=(), name="mix"):
     with wave.open(path) as wav:
         samples = numpy.frombuffer(wav.readframes(wav.getnframes()), dtype="<i2")
     return samples.reshape(-1, 2).astype(numpy.float64) / 32768
+
+
+def write_wav(path, sound, rate):
+    """Stereo floats as a 16-bit WAV file, to listen to what a check heard."""
+    with wave.open(path, "wb") as wav:
+        wav.setnchannels(2)
+        wav.setsampwidth(2)
+        wav.setframerate(rate)
+        wav.writeframes((numpy.clip(sound, -1, 32767 / 32768) * 32768).astype("<i2").tobytes())
 
 
 def resampled(sound, rate):
@@ -200,11 +212,144 @@ def check_sound(e, site, linux_game, work, loop):
         lag_back, figure_back = matched(back, reference)
         check(figure_back >= CORRELATION, f"{name}: the music comes back with the page (correlation {figure_back:.4f})")
 
+        check_z_effect(e, linux_game, work, rate)
         found = errors(e)
         check(not found, f"{name}: no error in the page's copy of its console ({found[:3]})")
     finally:
         server.stop()
         os.remove(options.name)
+
+
+KEY_Z = "KEY=44"
+
+
+def to_first_stage(e):
+    """Z through the title, the story's pages and the stage select, whose
+    cursor stands on the parts count until Up moves it to the first stage."""
+    e.press("z")
+    start = frames(e)
+    wait_for(lambda: frames(e) > start + 310, 15)
+    for key in ["z"] * 8 + ["ArrowUp", "z"]:  # four pages of prologue, four of controls
+        e.press(key)
+        start = frames(e)
+        wait_for(lambda: frames(e) > start + 12, 2)
+
+
+def effects_in(sound, effects, most=40):
+    """The game's effects (name -> mono samples) that make up `sound` (mono),
+    found one at a time where one takes away the most (a matching pursuit):
+    each as (name, place, size), and what is left. An effect plays whole, one
+    or more at once (or is taken away whole): what is taken away is a whole
+    number of it, so that where a sum clipped the rest does not spread."""
+    rest = sound.copy()
+    found = []
+    size = 1 << int(numpy.ceil(numpy.log2(len(rest) + max(len(e) for e in effects.values()))))
+    spectra = {name: numpy.conj(numpy.fft.rfft(effect, size)) for name, effect in effects.items()}
+    for _ in range(most):
+        spectrum = numpy.fft.rfft(rest, size)
+        best = None
+        for name, effect in effects.items():
+            crossed = numpy.fft.irfft(spectrum * spectra[name], size)[:len(rest)]
+            at = int(numpy.argmax(numpy.abs(crossed)))
+            energy = float((effect ** 2).sum())
+            if best is None or crossed[at] ** 2 / energy > best[0]:
+                best = (crossed[at] ** 2 / energy, name, at, crossed[at] / energy)
+        _, name, at, gain = best
+        if round(gain) == 0:
+            break
+        piece = effects[name][:len(rest) - at]
+        rest[at:at + len(piece)] -= round(gain) * piece
+        found.append((name, at, gain))
+    return found, rest
+
+
+def game_effects(linux_game, rate):
+    """The game's sound effects as the mixer plays them: each file's samples,
+    the same on both sides."""
+    effects = {}
+    folder = os.path.join(linux_game, "media", "se")
+    for file in sorted(os.listdir(folder)):
+        with wave.open(os.path.join(folder, file)) as wav:
+            assert (wav.getsampwidth(), wav.getframerate()) == (2, RATE), file
+            samples = numpy.frombuffer(wav.readframes(wav.getnframes()), dtype="<i2")
+            samples = samples.reshape(-1, wav.getnchannels())[:, 0].astype(numpy.float64) / 32768
+        effects[file.rsplit(".", 1)[0]] = resampled(numpy.stack([samples, samples], axis=1), rate)[:, 0]
+    return effects
+
+
+def music_place(sound, reference, rate):
+    """Where the sound's music is in the reference: the place most of its
+    stretches of 50 ms agree on (the effects over it can differ)."""
+    places = Counter()
+    piece = rate // 20
+    for at in range(0, len(sound) - piece, piece):
+        lag, figure = matched(sound[at:at + piece], reference)
+        if figure >= CORRELATION:
+            places[lag - at] += 1
+    return places.most_common(1)[0] if places else (0, 0)
+
+
+def check_z_effect(e, linux_game, work, rate):
+    """Z in the first stage shoots, and the page plays the shot over the
+    stage's music and the enemies' shots. The desktop plays the page's own
+    input of every frame (its input log) without that last Z: its music,
+    found in the page's recording and taken away, leaves the effects of the
+    page and of the desktop, each where its own mixer put it (the two start
+    the stage's music a little apart against the game's frames). Those are
+    the game's effect files, found one by one: the page's shot must be among
+    them, at its own size, just after the Z."""
+    name = e.name
+    to_first_stage(e)
+    time.sleep(1.2)  # into the stage's music
+    e.run("window.torluneSound.take('made'); window.torluneSound.take('chunks')")
+    time.sleep(0.6)
+    e.press("z", 0.1)
+    time.sleep(1.0)
+    made = e.run("return window.torluneSound.take('made')")
+    sound = (numpy.frombuffer(base64.b64decode(made["base64"]), dtype="<i2").reshape(-1, 2).astype(numpy.float64)
+             / 32768)
+    write_wav(os.path.join(work, f"{name}-z-page.wav"), sound, rate)
+    lines, _ = script_from_log(e.run("return window.torluneInputLog"))
+    pressed = [i for i, line in enumerate(lines) if KEY_Z in line.split()]
+    first = pressed[-1]
+    while first > 0 and KEY_Z in lines[first - 1].split():
+        first -= 1
+    z_frame = sum(int(line.split()[0]) for line in lines[:first])
+    without = [" ".join(word for word in line.split() if word != KEY_Z) if i >= first else line
+               for i, line in enumerate(lines)]
+    seconds = sum(int(line.split()[0]) for line in lines) / 60 + 1
+    # Only the stage's seconds around the Z: a whole visit's worth would make each search slow.
+    skipped = max(0, z_frame - 6 * 60) * 44100 // 60
+    music = resampled(desktop_mix(linux_game, work, seconds, without, name=f"{name}-without-z")[skipped:], rate)
+    # The first buffer the page made after the game read the Z.
+    after = 0
+    for _, count, length in made["times"]:
+        if count > z_frame:
+            break
+        after += length
+    lag, agreeing = music_place(sound, music, rate)
+    rest = (sound - music[lag:lag + len(sound)])[:, 0] if agreeing and lag + len(sound) <= len(music) else sound[:, 0]
+    # (Room before the recording for the effects it caught the ends of.)
+    effects = game_effects(linux_game, rate)
+    room = max(len(effect) for effect in effects.values())
+    found, left = effects_in(numpy.concatenate([numpy.zeros(room), rest]), effects)
+    found, left = [(what, at - room, gain) for what, at, gain in found], left[room:]
+    shots = [(at, gain) for what, at, gain in found if what == "shoot"]
+    say(f"{name}: the effects in the page's sound less the desktop's music: " +
+        ", ".join(f"{what} {at / rate * 1000:.0f} ms x{gain:.2f}" for what, at, gain in sorted(found, key=lambda f: f[1])))
+    shot = shots[0] if len(shots) == 1 else (0, 0.0)
+    delay = (shot[0] - after) / rate * 1000
+    # Nothing is left over the shot, but where the page's sum or the desktop's clipped.
+    span = slice(max(0, shot[0]), shot[0] + len(effects["shoot"]))
+    clipped = numpy.abs(sound[:, 0]) >= 0.999
+    if agreeing and lag + len(sound) <= len(music):
+        clipped |= numpy.abs(music[lag:lag + len(sound), 0]) >= 0.999
+    over_shot = loudest(left[span][~clipped[span]])
+    check(len(shots) == 1 and abs(shot[1] - 1) <= 0.05 and -50 <= delay <= 200 and over_shot < 0.01,
+          f"{name}: Z in the first stage plays its shot over the stage's music: the shot at its size x{shot[1]:.3f},"
+          f" {delay:.0f} ms after the first sound made after the Z (game frame {z_frame}), nothing else over it"
+          f" (loudest left {over_shot:.4f}); the music {agreeing} of {len(sound) // (rate // 20)} stretches of 50 ms"
+          " the desktop's")
 
 
 # Longer than the title's music, which goes back to its loop point after about 49 s.
