@@ -6,16 +6,17 @@
 #      byte for byte the same as the Linux runner's;
 #   2. the page, unpacked from the zip, in headless Chromium (browser.py):
 #      loading, the cover, the title pixel for pixel, keys, the pause, the
-#      frame rate, the download figures, a slow line and the failures; then
-#      the recorded whole game played in the page by the runner built for it
-#      (build-web/page-runner), to the recorded end, with the page's figures;
+#      frame rate, the download figures, a slow line and the failures (the
+#      recorded whole game played in the page, four minutes of real time, is
+#      make whole-game-figures' part: scripts/whole-game-figures.sh);
 #   3. the page on emulated phones and tablets and on desktop sizes (touch.py):
 #      the touch controls against the keys, the layouts, the picture's sharpness;
 #   4. the page in Firefox and in WebKit, Safari's engine (engine_page.py);
 #   5. a virtual pad (pad.py), the sound heard against the desktop's mixer
 #      (sound.py) and the page in another origin's frame (iframe.py), each in
 #      Chromium, Firefox and WebKit.
-# Each browser's part runs under a time limit and prints how long it took.
+# Each browser's part runs under a time limit and prints how long it took, and
+# the whole run prints its time.
 #
 # Usage: run.sh WEB_BUILD LINUX_BUILD
 #   WEB_BUILD    the emscripten build (make web), holding game/torlune-replay.js
@@ -77,13 +78,8 @@ else
     cmake -E chdir "$work/site" cmake -E tar xf "$zip"
     site=$(find "$work/site" -mindepth 1 -maxdepth 1 -type d | head -n 1)
     say "unpacked $(basename "$zip") ($(du -k "$zip" | cut -f1) KiB)"
-    # The whole game's line of the replay list: name, script, checks, the runner's arguments.
-    whole_game=()
-    IFS=$'\t' read -r -a whole_game < <(grep -P '^whole_game\t' "$replay_list")
-    ((${#whole_game[@]} == 4)) || fail "$replay_list has no whole_game replay"
     started=$SECONDS
-    /usr/bin/python3 "$here/browser.py" "$site" "$linux_game" "$work/browser" \
-        "$web_build/page-runner" "${whole_game[@]:1:3}" ||
+    /usr/bin/python3 "$here/browser.py" "$site" "$linux_game" "$work/browser" ||
         fail "the page in the browser (pictures in $work/browser)"
     say "the browser's checks took $((SECONDS - started)) s"
 
@@ -101,28 +97,22 @@ else
         timeout --kill-after=15 "$limit" /usr/bin/python3 "$@" || fail "$what (pictures in $work/browser)"
         say "$what took $((SECONDS - started)) s"
     }
-    # WebKit under Xvfb needs most of a core to keep 60 frames a second: it runs alone.
-    part "the page in WebKit" 300 "$here/engine_page.py" webkit "$site" "$linux_game" "$work/browser"
-    # The sound in Chromium listens past the title's loop point (52 s of music, the
-    # browser mostly waiting): it runs beside the parts that write no sound of
-    # their own, its report kept until it ends.
-    part "the sound in chromium" 300 "$here/sound.py" chromium "$site" "$linux_game" "$work/browser" --loop \
-        > "$work/sound-chromium.log" 2>&1 &
-    beside=$!
-    part "the page in Firefox" 300 "$here/engine_page.py" firefox "$site" "$linux_game" "$work/browser"
-    # A pad and a site's frame in each engine, then the sound in the other two.
+    # One at a time: WebKit under Xvfb needs most of a core for its 60 frames a
+    # second, and every part times the page's frames.
+    for engine in firefox webkit; do
+        part "the page in $engine" 300 "$here/engine_page.py" $engine "$site" "$linux_game" "$work/browser"
+    done
     for engine in chromium firefox webkit; do
         part "a pad in $engine" 240 "$here/pad.py" $engine "$site" "$linux_game" "$work/browser"
         part "$engine in a site's frame" 240 "$here/iframe.py" $engine "$site" "$work/browser"
-    done
-    wait "$beside"
-    cat "$work/sound-chromium.log"
-    grep -q "^test-web: FAILED: the sound in chromium" "$work/sound-chromium.log" && failures=$((failures + 1))
-    for engine in firefox webkit; do
-        part "the sound in $engine" 300 "$here/sound.py" $engine "$site" "$linux_game" "$work/browser"
+        # Chromium also listens past the title's loop point, 52 s of music.
+        loop=()
+        [[ $engine == chromium ]] && loop=(--loop)
+        part "the sound in $engine" 300 "$here/sound.py" $engine "$site" "$linux_game" "$work/browser" "${loop[@]}"
     done
 fi
 
+say "took $SECONDS s"
 if ((failures > 0)); then
     say "$failures failed"
     exit 1
