@@ -127,6 +127,15 @@ def largest_channel_difference(a, b):
     return max((abs(x - y) for x, y in zip(a, b)), default=0)
 
 
+def same_but_blended_text(shown, expected):
+    """Whether the page's picture is the desktop's, with the pixels that differ and by how much.
+    Where lines of text blend soft edges over a picture, SDL's blending in wasm
+    rounds a channel one or two apart from the desktop's (about 1,200 of the
+    title's pixels); anything else is another picture."""
+    apart, differing = largest_channel_difference(shown, expected), differing_pixels(shown, expected)
+    return apart <= 2 and differing < 3000, differing, apart
+
+
 class Linux:
     """The Linux headless runner, for the pictures the page must equal."""
 
@@ -212,11 +221,11 @@ def console_errors(driver):
     return [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
 
 
-def rate(driver, seconds=3.0):
-    """Game frames a second of the page's own clock, over `seconds`."""
-    start = driver.execute_script("return [Module._torlune_frame_count(), performance.now()]")
+def rate(run, seconds=3.0):
+    """Game frames a second of the page's own clock, over `seconds`; `run` runs a script in the page."""
+    start = run("return [Module._torlune_frame_count(), performance.now()]")
     time.sleep(seconds)
-    end = driver.execute_script("return [Module._torlune_frame_count(), performance.now()]")
+    end = run("return [Module._torlune_frame_count(), performance.now()]")
     return (end[0] - start[0]) * 1000.0 / (end[1] - start[1])
 
 
@@ -264,12 +273,8 @@ def check_title_and_start(driver, linux, work):
     started = frames(driver)
     wait_for(lambda: frames(driver) > started + 60, 10)
     frame, shown = canvas(driver)
-    title = linux.shot(frame, [], f"title-{frame}")
-    # Where the title's lines of text blend soft edges over the picture, SDL's
-    # blending in wasm rounds a channel one or two apart from the desktop's,
-    # on about 1,200 of the title's pixels; anything else is another picture.
-    apart, differing = largest_channel_difference(shown, title), differing_pixels(shown, title)
-    check(apart <= 2 and differing < 3000, f"the key that lifted the cover did not reach the game: frame {frame} is the Linux title's"
+    same, differing, apart = same_but_blended_text(shown, linux.shot(frame, [], f"title-{frame}"))
+    check(same, f"the key that lifted the cover did not reach the game: frame {frame} is the Linux title's"
           f" ({differing} pixels differ, by at most {apart} in a channel)")
     screenshot(driver, work, "title")
 
@@ -293,20 +298,28 @@ def check_story(driver, linux, work):
 
 
 PANEL_EDGE = (141, 185)  # on the pause panel's pale border
+PANEL_EDGE_COLOUR = (0xb8, 0xe2, 0xef)
 
 
 def pixel(picture, x, y):
     return tuple(picture[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3])
 
 
+def stands_under_panel(frames, canvas, settle=0.3, watch=1.0):
+    """Once a pause was asked for: the frame the game stood at, whether it
+    stayed there for `watch` seconds, and the pause panel's edge colour."""
+    time.sleep(settle)
+    stood = frames()
+    time.sleep(watch)
+    _, shown = canvas()
+    edge = pixel(shown, *PANEL_EDGE)
+    return stood, frames() == stood and edge == PANEL_EDGE_COLOUR, edge
+
+
 def check_pause(driver, work):
     press(driver, Keys.ESCAPE)
-    time.sleep(0.3)
-    stood = frames(driver)
-    time.sleep(1.0)
-    _, shown = canvas(driver)
-    check(frames(driver) == stood and pixel(shown, *PANEL_EDGE) == (0xb8, 0xe2, 0xef),
-          f"Esc pauses: the game stands at frame {stood} under the pause panel (edge {pixel(shown, *PANEL_EDGE)})")
+    stood, paused, edge = stands_under_panel(lambda: frames(driver), lambda: canvas(driver))
+    check(paused, f"Esc pauses: the game stands at frame {stood} under the pause panel (edge {edge})")
     screenshot(driver, work, "paused")
     press(driver, Keys.ESCAPE)
     check(wait_for(lambda: frames(driver) > stood + 30, 3), "Esc goes on")
@@ -341,7 +354,7 @@ def check_frames_and_console(driver):
     reached = wait_for(lambda: frames(driver) >= start + 300, 30)
     errors = console_errors(driver)
     check(reached and not errors, f"300 frames with no error in the console ({errors[:3]})")
-    measured = rate(driver)
+    measured = rate(driver.execute_script)
     check(abs(measured - 60) <= 2, f"the game gains {measured:.1f} frames a second of the page's clock")
 
 
@@ -577,7 +590,7 @@ def main():
         press(driver, "x")
         wait_for(lambda: page(driver, "state") == "playing", 5)
         measured_iterations = page(driver, "iterations")
-        measured = rate(driver)
+        measured = rate(driver.execute_script)
         iterations = (page(driver, "iterations") - measured_iterations) / 3.0
         check(abs(measured - 60) <= 2, f"with {iterations:.0f} animation frames a second the game gains"
               f" {measured:.1f} frames a second")

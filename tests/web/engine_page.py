@@ -17,8 +17,7 @@ import tempfile
 import time
 
 import browser
-from browser import (CANVAS_JS, PANEL_EDGE, WIDTH, HEIGHT, Linux, Server, check, differing_pixels,
-                     largest_channel_difference, pixel, say, wait_for)
+from browser import CANVAS_JS, WIDTH, HEIGHT, Linux, Server, check, differing_pixels, say, wait_for
 import engines
 
 FIGURES = """const p = window.torlunePage;
@@ -45,13 +44,6 @@ def canvas(e):
 def errors(e):
     return [p for p in e.run("return window.torlunePage ? window.torlunePage.problems : []")
             if p.startswith("error")]
-
-
-def rate(e, seconds=3.0):
-    start = e.run("return [Module._torlune_frame_count(), performance.now()]")
-    time.sleep(seconds)
-    end = e.run("return [Module._torlune_frame_count(), performance.now()]")
-    return (end[0] - start[0]) * 1000.0 / (end[1] - start[1])
 
 
 def figures_text(f):
@@ -94,10 +86,8 @@ def check_page(e, site, linux, work):
         started = frames(e)
         wait_for(lambda: frames(e) > started + 60, 10)
         frame, shown = canvas(e)
-        title = linux.shot(frame, [], f"title-{frame}")
-        # As in Chromium: text edges blended by SDL in wasm, a channel one or two apart on about 1,200 pixels.
-        apart, differing = largest_channel_difference(shown, title), differing_pixels(shown, title)
-        check(apart <= 2 and differing < 3000, f"{name}: the key that lifted the cover did not reach the game:"
+        same, differing, apart = browser.same_but_blended_text(shown, linux.shot(frame, [], f"title-{frame}"))
+        check(same, f"{name}: the key that lifted the cover did not reach the game:"
               f" frame {frame} is the Linux title's ({differing} pixels differ, by at most {apart} in a channel)")
         e.shot(os.path.join(work, f"{name}-title.png"))
         title_figures = e.run(FIGURES)
@@ -117,18 +107,14 @@ def check_page(e, site, linux, work):
         e.shot(os.path.join(work, f"{name}-story.png"))
 
         e.press("Escape")
-        time.sleep(0.3)
-        stood = frames(e)
-        time.sleep(1.0)
-        _, shown = canvas(e)
-        check(frames(e) == stood and pixel(shown, *PANEL_EDGE) == (0xb8, 0xe2, 0xef),
-              f"{name}: Esc pauses at frame {stood} under the pause panel (edge {pixel(shown, *PANEL_EDGE)})")
+        stood, paused, edge = browser.stands_under_panel(lambda: frames(e), lambda: canvas(e))
+        check(paused, f"{name}: Esc pauses at frame {stood} under the pause panel (edge {edge})")
         e.shot(os.path.join(work, f"{name}-paused.png"))
         e.press("Escape")
         check(wait_for(lambda: frames(e) > stood + 30, 3), f"{name}: Esc goes on")
 
         check_no_scrolling(e)
-        measured = rate(e)
+        measured = browser.rate(e.run)
         check(abs(measured - 60) <= 2, f"{name}: the game gains {measured:.1f} frames a second of the page's clock")
         found = errors(e)
         check(not found, f"{name}: no error in the page's copy of its console ({found[:3]})")
@@ -174,12 +160,10 @@ def check_without_webassembly(e, site, work):
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in ("firefox", "webkit"):
-        print(__doc__, file=sys.stderr)
+    given = engines.part_arguments(__doc__, ("firefox", "webkit"), 3)
+    if not given:
         return 2
-    name = sys.argv[1]
-    site, linux_game, work = (os.path.abspath(arg) for arg in sys.argv[2:5])
-    os.makedirs(work, exist_ok=True)
+    name, (site, linux_game, work) = given
     linux = Linux(linux_game, work)
 
     def checks(e):

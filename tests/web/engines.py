@@ -270,6 +270,18 @@ def start(name, work, *flags):
     raise ValueError(name)
 
 
+def part_arguments(usage, engines, folders):
+    """A part's engine (one of `engines`) and its `folders` from the command
+    line, made absolute, the last (the work folder) made if missing; None
+    after printing the usage when they are not so."""
+    if len(sys.argv) != 2 + folders or sys.argv[1] not in engines:
+        print(usage, file=sys.stderr)
+        return None
+    paths = [os.path.abspath(arg) for arg in sys.argv[2:]]
+    os.makedirs(paths[-1], exist_ok=True)
+    return sys.argv[1], paths
+
+
 def run_part(title, name, work, checks):
     """Starts the engine, runs checks(engine) and ends the engine whatever
     happens; says how the part went and how long it took, and gives the

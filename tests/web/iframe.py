@@ -147,12 +147,10 @@ def check_embedded(e, game_url, work, allowed):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in engines.ENGINES:
-        print(__doc__, file=sys.stderr)
+    given = engines.part_arguments(__doc__, engines.ENGINES, 2)
+    if not given:
         return 2
-    name = sys.argv[1]
-    site, work = (os.path.abspath(arg) for arg in sys.argv[2:4])
-    os.makedirs(work, exist_ok=True)
+    name, (site, work) = given
     game = Server(site, "--under", SUB_FOLDER, "--inject", HOOKS)
 
     def checks(e):

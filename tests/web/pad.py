@@ -20,7 +20,7 @@ import tempfile
 import time
 
 import browser
-from browser import PANEL_EDGE, Linux, Server, check, differing_pixels, largest_channel_difference, pixel, say, wait_for
+from browser import Linux, Server, check, wait_for
 import engines
 from engine_page import canvas, errors, frames, state
 
@@ -130,12 +130,8 @@ def check_pad_play(e, site, linux, work):
 
         # Start pauses, Start goes on, and the Start that resumed never reaches the game.
         hold_button(e, START, 0.1)
-        time.sleep(0.4)
-        stood = frames(e)
-        time.sleep(0.8)
-        _, shown = canvas(e)
-        check(frames(e) == stood and pixel(shown, *PANEL_EDGE) == (0xb8, 0xe2, 0xef),
-              f"{name}: Start pauses at frame {stood} under the pause panel")
+        stood, paused, _ = browser.stands_under_panel(lambda: frames(e), lambda: canvas(e), settle=0.4, watch=0.8)
+        check(paused, f"{name}: Start pauses at frame {stood} under the pause panel")
         e.run(f"torlunePad.button({START}, true)")
         resumed = wait_for(lambda: frames(e) > stood + 20, 3)
         held = sample(e)
@@ -151,8 +147,8 @@ def check_pad_play(e, site, linux, work):
         with open(os.path.join(work, f"{name}-pad-script.txt"), "w") as out:
             out.write("\n".join(lines) + "\n")
         desktop = linux.shot(frame, lines, f"{name}-pad-{frame}")
-        apart, differing = largest_channel_difference(shown, desktop), differing_pixels(shown, desktop)
-        check(log and log[-1][0] == frame + 1 and apart <= 2 and differing < 3000,
+        same, differing, apart = browser.same_but_blended_text(shown, desktop)
+        check(log and log[-1][0] == frame + 1 and same,
               f"{name}: the page's input of every frame, played by the Linux runner, gives the page's picture of"
               f" frame {frame} ({differing} pixels differ, by at most {apart}; {gaps} frames stepped twice in one"
               " animation frame)")
@@ -198,12 +194,10 @@ def check_pad_connected_later(e, site, work):
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in engines.ENGINES:
-        print(__doc__, file=sys.stderr)
+    given = engines.part_arguments(__doc__, engines.ENGINES, 3)
+    if not given:
         return 2
-    name = sys.argv[1]
-    site, linux_game, work = (os.path.abspath(arg) for arg in sys.argv[2:5])
-    os.makedirs(work, exist_ok=True)
+    name, (site, linux_game, work) = given
     linux = Linux(linux_game, work)
 
     def checks(e):

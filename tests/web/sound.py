@@ -143,6 +143,14 @@ def matched(part, whole):
     return lag, correlation(part, whole[lag:lag + len(part)])
 
 
+def quiet_for(e, rate, seconds=1.0):
+    """Records `seconds` of the page: whether what it made and what was heard
+    were both quiet, the loudest heard, and the seconds made."""
+    _, made, heard, _ = record(e, seconds)
+    quiet = len(made) > rate * seconds / 2 and loudest(made) < QUIET and loudest(heard) < QUIET
+    return quiet, loudest(heard), len(made) / rate
+
+
 def loudest(sound):
     return float(numpy.abs(sound).max()) if len(sound) else 0.0
 
@@ -186,9 +194,8 @@ def check_sound(e, site, linux_game, work, loop):
         # Quiet while paused, back where it stood after.
         e.press("Escape")
         time.sleep(0.4)
-        _, paused, paused_heard, _ = record(e, 1.0)
-        check(len(paused) > rate // 2 and loudest(paused) < QUIET and loudest(paused_heard) < QUIET,
-              f"{name}: quiet while paused (loudest {loudest(paused_heard):.5f} over {len(paused) / rate:.1f} s)")
+        quiet, heard, seconds = quiet_for(e, rate)
+        check(quiet, f"{name}: quiet while paused (loudest {heard:.5f} over {seconds:.1f} s)")
         e.press("Escape")
         time.sleep(0.4)
         _, again, _, _ = record(e, 2.0)
@@ -201,11 +208,10 @@ def check_sound(e, site, linux_game, work, loop):
                  Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
                  document.dispatchEvent(new Event('visibilitychange'));""")
         time.sleep(0.4)
-        _, hidden, hidden_heard, _ = record(e, 1.0)
+        quiet, heard, _ = quiet_for(e, rate)
         e.run("""delete document.hidden; delete document.visibilityState;
                  document.dispatchEvent(new Event('visibilitychange'));""")
-        check(len(hidden) > rate // 2 and loudest(hidden) < QUIET and loudest(hidden_heard) < QUIET,
-              f"{name}: quiet while the page is hidden (loudest {loudest(hidden_heard):.5f})")
+        check(quiet, f"{name}: quiet while the page is hidden (loudest {heard:.5f})")
         e.press("Escape")
         time.sleep(0.4)
         _, back, _, _ = record(e, 1.5)
@@ -357,14 +363,14 @@ LOOP_SECONDS = 52
 
 
 def main():
-    if len(sys.argv) not in (5, 6) or sys.argv[1] not in engines.ENGINES:
-        print(__doc__, file=sys.stderr)
+    loop = sys.argv[-1] == "--loop"
+    if loop:
+        sys.argv.pop()
+    given = engines.part_arguments(__doc__, engines.ENGINES, 3)
+    if not given:
         return 2
-    name = sys.argv[1]
-    site, linux_game, work = (os.path.abspath(arg) for arg in sys.argv[2:5])
-    os.makedirs(work, exist_ok=True)
-    return engines.run_part(f"sound in {name}", name, work,
-                            lambda e: check_sound(e, site, linux_game, work, loop=len(sys.argv) == 6))
+    name, (site, linux_game, work) = given
+    return engines.run_part(f"sound in {name}", name, work, lambda e: check_sound(e, site, linux_game, work, loop=loop))
 
 
 if __name__ == "__main__":
