@@ -35,14 +35,32 @@ void prepare(SDL_Texture* texture, bool transparent, Uint8 alpha)
     SDL_SetTextureColorMod(texture, s.red, s.green, s.blue);
 }
 
+// Red and blue side by side, each times `a` (at most 255 x 255 in its 16 bits)
+// and divided by 255, truncated: (x + 1 + x / 256) / 256 is exact that far.
+Uint32 red_blue_times(Uint32 rgb, Uint32 a)
+{
+    const Uint32 products = (rgb & 0x00ff00ffu) * a;
+    return ((products + 0x00010001u + ((products >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+Uint32 green_times(Uint32 rgb, Uint32 a) { return ((rgb >> 8) & 0xffu) * a / 255; }
+
+// The picture's pixel over the screen's at alpha `a`; the sums stay within a byte.
+Uint32 blended(Uint32 source, Uint32 under, Uint32 a)
+{
+    const Uint32 keep = 255 - a;
+    return (red_blue_times(source, a) + red_blue_times(under, keep)) |
+           (green_times(source, a) + green_times(under, keep)) << 8;
+}
+
 // A faded placement (a stage's closing overlay over its whole screen) is what
 // SDL leaves to its general per-pixel blitter, at about three times the cost of
 // an opaque one. This loop is that blitter's arithmetic for this one case (a
 // picture with its own alpha, an opacity, no tint) onto the back screen:
-// the opacity scales each pixel's alpha, the colour is scaled by that alpha
-// (unless whole), and the screen keeps (255 - alpha) of what it had, each
-// product divided by 255 and truncated. The division by a constant becomes a
-// multiply, and the three channels share one alpha.
+// the opacity scales each pixel's alpha, the colour is scaled by that alpha,
+// and the screen keeps (255 - alpha) of what it had, each product divided by
+// 255 and truncated. The alphas come from a table made per placement, and red
+// and blue are worked out together in one word.
 bool blend_faded(SDL_Texture* texture, const SDL_Rect& cell, const SDL_Rect& target, Uint8 opacity)
 {
     SDL_Surface* screen = screen_surface();
@@ -56,22 +74,16 @@ bool blend_faded(SDL_Texture* texture, const SDL_Rect& cell, const SDL_Rect& tar
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, &from, &pixels, &pitch) != 0) return false;
-    const Uint32 modulate = opacity;
+    Uint32 faded[256];  // each pixel's own alpha scaled by the opacity
+    for (Uint32 a = 0; a < 256; ++a) faded[a] = a * opacity / 255;
     for (int y = 0; y < shown.h; ++y) {
         const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
         auto* out =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + (shown.y + y) * screen->pitch) + shown.x;
         for (int x = 0; x < shown.w; ++x) {
-            const Uint32 source = in[x], under = out[x];
-            const Uint32 a = ((source >> 24) * modulate) / 255;
+            const Uint32 a = faded[in[x] >> 24];
             if (a == 0) continue;  // the screen keeps its pixel whole (most of an overlay is clear)
-            Uint32 r = (source >> 16) & 0xff, g = (source >> 8) & 0xff, b = source & 0xff;
-            if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
-            const Uint32 keep = 255 - a;
-            r += keep * ((under >> 16) & 0xff) / 255;
-            g += keep * ((under >> 8) & 0xff) / 255;
-            b += keep * (under & 0xff) / 255;
-            out[x] = r << 16 | g << 8 | b;
+            out[x] = blended(in[x], out[x], a);
         }
     }
     SDL_UnlockTexture(texture);
