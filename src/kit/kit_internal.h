@@ -108,8 +108,9 @@ std::string why_no_renderer();
 // `whole_window` also repaints the bars. False when the window has no surface.
 bool show_on_window_surface(SDL_Window* window, SDL_Surface* screen, bool whole_window);
 void forget_window_surface();
-// Puts the back screen on the page's canvas in one copy, where there is a page
-// and its canvas is the screen's size; false where the window's surface must do.
+// Puts the back screen (or the paused picture) on the page's canvas in one copy,
+// where there is a page and its canvas is the picture's size; false where the
+// window's surface must do.
 bool show_on_page_canvas(const SDL_Surface* screen);
 
 // One step of the game's loop: messages, `frame`, the flip; false (with the

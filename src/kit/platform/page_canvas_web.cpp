@@ -14,7 +14,7 @@ namespace {
 
 std::vector<Uint64> canvas_pixels;  // the back screen as the canvas's RGBA bytes, two pixels a word
 
-// Two pixels 0xXXRRGGBB (blue first in memory) to red, green, blue, opaque
+// Two pixels 0xXXRRGGBB (blue first in memory, XX unread) to red, green, blue, opaque
 // alpha in memory order: a word at a time halves the work, with no vector
 // instructions the page's older browsers would refuse.
 Uint64 canvas_pixels_of(Uint64 two)
@@ -55,7 +55,11 @@ namespace kit::detail {
 
 bool show_on_page_canvas(const SDL_Surface* screen)
 {
-    if (screen->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(screen) || screen->w % 2 != 0) return false;
+    // The back screen, or the paused picture (the same bytes, with an alpha the canvas does not take).
+    const Uint32 format = screen->format->format;
+    if ((format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) || SDL_MUSTLOCK(screen) ||
+        screen->w % 2 != 0)
+        return false;
     const int words = screen->w / 2;
     canvas_pixels.resize(std::size_t(words) * std::size_t(screen->h));
     Uint64* out = canvas_pixels.data();

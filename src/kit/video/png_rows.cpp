@@ -14,12 +14,25 @@ using byte = unsigned char;
 
 constexpr int colour_rgb = 2, colour_rgba = 6;
 
+// The neighbour nearest to left + up - up_left, ties going left, then up.
+// The three distances are worked out without the guess itself, and the choice
+// compiles to selects: a fifth to half of a picture's rows use this filter.
 int paeth(int left, int up, int up_left)
 {
-    const int guess = left + up - up_left;
-    const int to_left = std::abs(guess - left), to_up = std::abs(guess - up), to_up_left = std::abs(guess - up_left);
-    if (to_left <= to_up && to_left <= to_up_left) return left;
-    return to_up <= to_up_left ? up : up_left;
+    const int to_left = std::abs(up - up_left), to_up = std::abs(left - up_left),
+              to_up_left = std::abs(left + up - 2 * up_left);
+    const int up_or_corner = to_up <= to_up_left ? up : up_left;
+    return to_left <= to_up && to_left <= to_up_left ? left : up_or_corner;
+}
+
+// Each row's bytes to pixels 0xAARRGGBB, with or without their own alpha.
+template <int channels>
+void row_to_pixels(const unsigned char* in, std::uint32_t* out, int width)
+{
+    for (int x = 0; x < width; ++x, in += channels) {
+        const std::uint32_t alpha = channels == 4 ? in[3] : 0xff;
+        out[x] = alpha << 24 | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+    }
 }
 
 }  // namespace
@@ -107,6 +120,7 @@ void png_rows::unfilter_row()
     unsigned char* row = line_.data() + 1;
     const unsigned char* up = previous_.data() + 1;
     const std::size_t size = line_.size() - 1, step = std::size_t(channels_);
+    // The first pixel has nothing to its left: its filters read zeros there.
     switch (line_[0]) {
     case 1:
         for (std::size_t i = step; i < size; ++i) row[i] = byte(row[i] + row[i - step]);
@@ -115,11 +129,12 @@ void png_rows::unfilter_row()
         for (std::size_t i = 0; i < size; ++i) row[i] = byte(row[i] + up[i]);
         break;
     case 3:
-        for (std::size_t i = 0; i < size; ++i) row[i] = byte(row[i] + ((i >= step ? row[i - step] : 0) + up[i]) / 2);
+        for (std::size_t i = 0; i < step && i < size; ++i) row[i] = byte(row[i] + up[i] / 2);
+        for (std::size_t i = step; i < size; ++i) row[i] = byte(row[i] + (row[i - step] + up[i]) / 2);
         break;
     case 4:
-        for (std::size_t i = 0; i < size; ++i)
-            row[i] = byte(row[i] + paeth(i >= step ? row[i - step] : 0, up[i], i >= step ? up[i - step] : 0));
+        for (std::size_t i = 0; i < step && i < size; ++i) row[i] = byte(row[i] + up[i]);
+        for (std::size_t i = step; i < size; ++i) row[i] = byte(row[i] + paeth(row[i - step], up[i], up[i - step]));
         break;
     default: break;
     }
@@ -139,11 +154,8 @@ bool png_rows::decode(int rows, std::uint32_t* pixels, int pitch, std::string& e
         }
         unfilter_row();
         auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) + row_ * pitch);
-        const unsigned char* in = line_.data() + 1;
-        for (int x = 0; x < width_; ++x, in += channels_) {
-            const std::uint32_t alpha = channels_ == 4 ? in[3] : 0xff;
-            out[x] = alpha << 24 | std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
-        }
+        if (channels_ == 4) row_to_pixels<4>(line_.data() + 1, out, width_);
+        else row_to_pixels<3>(line_.data() + 1, out, width_);
         line_.swap(previous_);
     }
     return true;

@@ -104,7 +104,8 @@ void show(SDL_Surface* screen, bool paced, bool whole_window)
 {
     if (!renderer) {
         if (paced) kit::detail::wait_for_next_frame();
-        if (!kit::detail::show_on_page_canvas(screen)) kit::detail::show_on_window_surface(window, screen, whole_window);
+        if (!kit::detail::show_on_page_canvas(screen))
+            kit::detail::show_on_window_surface(window, screen, whole_window);
         return;
     }
     SDL_UpdateTexture(picture, nullptr, screen->pixels, screen->pitch);
