@@ -342,6 +342,27 @@ TEST_F(KitPicturesAhead, TheFramesSliceIsSharedByEveryPictureWaiting)
     kit::prepare_pictures({});
 }
 
+// Decoding ahead and making drawable ahead share the frame's one slice: no
+// frame carries a slice of each.
+TEST_F(KitPicturesAhead, DecodingAndFormingShareTheFramesOneSlice)
+{
+    constexpr std::int64_t slice = 640 * 240, screenful = 640 * 480;
+    const int page = LoadGraph(busy_png("one_slice.png", 640, 480, true).c_str());
+    kit::prepare_pictures({page});
+    std::int64_t decoded = 0, formed = 0;
+    for (int frame = 0; frame < 4; ++frame) {
+        ScreenFlip();
+        const kit::picture_decoding work = kit::picture_decoding_this_frame();
+        EXPECT_LE(work.ahead + work.formed_ahead, slice) << "frame " << frame;
+        decoded += work.ahead;
+        formed += work.formed_ahead;
+    }
+    EXPECT_EQ(decoded, screenful);
+    EXPECT_EQ(formed, screenful) << "a screenful is ready in four frames";
+    EXPECT_FALSE(decoded_while_drawing(page));
+    kit::prepare_pictures({});
+}
+
 // Beginning a large picture's memory (its pixels, then its form) is all a
 // frame does ahead, and only a frame that has done nothing else ahead does it.
 TEST_F(KitPicturesAhead, BeginningALargePicturesMemoryIsAFramesWholeWorkAhead)

@@ -77,10 +77,16 @@ void game::restart()
     run_effects();
 }
 
+// The page shown and the two after it (the ending's first picture after the
+// last): a page turns on every confirm, as often as every other frame.
 std::vector<int> epilogue_pictures_ahead(int)
 {
-    if (page < last_epilogue_page) return {epilogue_images[page], epilogue_images[page + 1]};
-    return {epilogue_images[std::min(page, last_epilogue_page)], ending_images[0]};
+    std::vector<int> pictures;
+    const int shown = std::min(page, last_epilogue_page);
+    for (int number = shown; number <= std::min(shown + 2, last_epilogue_page); ++number)
+        pictures.push_back(epilogue_images[number]);
+    if (shown + 2 > last_epilogue_page) pictures.push_back(ending_images[0]);
+    return pictures;
 }
 
 // The pictures standing so far and the next second's; with the last of them, the title's.

@@ -86,7 +86,7 @@ std::vector<int> play_pictures_ahead(int)
 // select with this stage's entry as its progress, and the stage it opens.
 std::vector<int> stage_clear_pictures_ahead(int)
 {
-    if (select_cursor == boss_entry) return {stage_clear_image, epilogue_images[0]};
+    if (select_cursor == boss_entry) return {stage_clear_image, epilogue_images[0], epilogue_images[1]};
     std::vector<int> pictures = stage_select_pictures(select_cursor, select_cursor);
     pictures.insert(pictures.begin(), stage_clear_image);
     return pictures;

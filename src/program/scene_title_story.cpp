@@ -62,22 +62,46 @@ void game::story()
 
 std::vector<int> title_pictures_ahead(int) { return {title_image, title_text_image, story_images[0]}; }
 
+namespace {
+
+// The story's pages in the order they turn: the prologue's, then the controls'.
+int story_page_image(int number)
+{
+    return number <= last_prologue_page ? prologue_images[number] : control_images[number - last_prologue_page - 1];
+}
+
+// The page shown and the two after it: a page turns on every confirm, as
+// often as every other frame, and one frame's work ahead is a slice of a page.
+std::vector<int> story_pages_from(int shown)
+{
+    std::vector<int> pictures;
+    for (int number = shown; number <= std::min(shown + 2, last_control_page); ++number)
+        pictures.push_back(story_page_image(number));
+    return pictures;
+}
+
+}  // namespace
+
 // The picture the story shows on `frame` and the one after it: the opening
-// pictures, the prologue and control pages, then the stage select.
+// pictures, then the prologue and control pages, then the stage select.
 std::vector<int> story_pictures_ahead(int frame)
 {
     if (page <= last_prologue_page && frame <= last_story_frame) {
-        const int shown = frame / frames_per_story_picture;
-        const bool last = shown + 1 == static_cast<int>(std::size(story_images));
-        return {story_images[shown], last ? prologue_images[page] : story_images[shown + 1]};
+        const int shown = frame / frames_per_story_picture, count = static_cast<int>(std::size(story_images));
+        std::vector<int> pictures{story_images[shown]};
+        if (shown + 1 < count) pictures.push_back(story_images[shown + 1]);
+        // Three pages take longer than one picture's frames: they begin a picture earlier.
+        if (shown + 2 >= count) {
+            std::vector<int> pages = story_pages_from(page);
+            pictures.insert(pictures.end(), pages.begin(), pages.end());
+        }
+        return pictures;
     }
-    if (page < last_prologue_page) return {prologue_images[page], prologue_images[page + 1]};
-    if (page == last_prologue_page) return {prologue_images[page], control_images[0]};
-    const int first_control_page = last_prologue_page + 1;
+    std::vector<int> pictures = story_pages_from(std::min(page, last_control_page));
     // The control pages turn fast: the stage select and its first stage begin here.
-    std::vector<int> pictures{control_images[std::min(page, last_control_page) - first_control_page]};
-    if (page < last_control_page) pictures.push_back(control_images[page - first_control_page + 1]);
-    std::vector<int> next = stage_select_pictures(progress, select_cursor);
-    pictures.insert(pictures.end(), next.begin(), next.end());
+    if (page > last_prologue_page) {
+        std::vector<int> next = stage_select_pictures(progress, select_cursor);
+        pictures.insert(pictures.end(), next.begin(), next.end());
+    }
     return pictures;
 }

@@ -103,6 +103,7 @@ void decode_pictures_ahead(bool frame_shown)
     decode_ahead(decoding);
     if (decoding.began_large) return;
     ahead_budget forming;
+    forming.pixels = decoding.pixels;  // the frame's one slice, what decoding left of it
     forming.others_worked = decoding.pixels < pixels_ahead_per_frame;
     form_ahead(forming);
 }

@@ -96,7 +96,8 @@ SDL_Surface* decode_whole(const std::vector<unsigned char>& bytes, bool& has_alp
 void mark_broken(sheet& source, const std::string& error);
 // The sheet's pixels, decoding what was not decoded ahead: this frame pays for it.
 SDL_Surface* pixels_of(sheet& source);
-// One frame's work ahead, in pixels: a slice of decoding and a slice of forms.
+// One frame's work ahead, in pixels: one slice, spent on decoding first and
+// what is left on forms, so no frame carries a slice of each.
 // Between frames the memory of a large picture (its pixels or its form, larger
 // than a screen) is begun only by a frame that has done nothing else ahead, and
 // is all that frame does ahead: touching it first costs as much as a slice.
