@@ -36,6 +36,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The runner's Wine session may linger for a few seconds with its desktop
+# bound to no display; the game must start a fresh one on this X server, or
+# its window cannot be made.
+wineserver -k 2> /dev/null
+wineserver --wait
 # shellcheck disable=SC2119  # the default screen size
 start_xvfb || fail "$x_error"
 start_openbox || fail "$x_error"
