@@ -32,6 +32,9 @@
     heaviestStepMs: 0,      // the longest the game took to step, over the whole visit
     heaviestStepFrame: 0,   // and the game frame it ended on
     heaviestSteps: [],      // the ten heaviest stepping frames: {ms, frame (the last), steps (game steps in it)}
+    workBetweenFrames: 0,   // tasks of pictures made ready ahead, run after a frame went to the screen
+    workBetweenMs: 0,       // the time they took in all
+    heaviestWorkBetweenMs: 0, // and the longest of them
     copies: 0,              // enlarged copies made of the game's picture
     copyMs: 0,              // and the time they took in all
     intervals: 0,           // how many such intervals were measured
@@ -680,6 +683,12 @@
     }, (e) => fail('Part of the game\'s pictures and music could not be loaded (' + e.message +
                    '). Reload the page to try again.'));
   }
+
+  Module.torluneWorkedAhead = (ms) => {
+    page.workBetweenFrames++;
+    page.workBetweenMs += ms;
+    page.heaviestWorkBetweenMs = Math.max(page.heaviestWorkBetweenMs, ms);
+  };
 
   // The kit says when a scene waits for media that have not arrived yet.
   Module.torluneWaiting = (on) => waiting.classList.toggle('shown', !!on && page.state !== 'failed');

@@ -116,6 +116,12 @@ bool show_on_page_canvas(const SDL_Surface* screen);
 // One step of the game's loop: messages, `frame`, the flip; false (with the
 // ProcessMessage value) once the game is to stop. kit::run_frames calls it.
 bool step_frame(const std::function<void()>& frame, int& message);
+// The work a shown frame leaves for the time before the next (pictures decoded
+// and formed ahead). On the desktop the frame is on screen by then and the work
+// runs at once; in a page the frame reaches the screen only once the animation
+// frame returns, so the work runs as a task of its own just after, and at the
+// latest before the next step begins.
+void work_ahead_after_frame(bool frame_shown);
 // Whether the next finished frames reach the window. A browser's loop that
 // makes up several steps at one animation frame shows only the last of them:
 // the page could not show the others, and drawing each costs the frame's time.

@@ -525,7 +525,9 @@ def check_whole_game(site, work, page_runner, script, expect, runner_arguments):
             f" longest interval between frames {page(driver, 'longestIntervalMs'):.1f} ms,"
             f" {page(driver, 'intervalsOver33Ms')} of {page(driver, 'intervals')} intervals over 33 ms"
             f" (ending on game frames {page(driver, 'longIntervalFrames')}); first frame"
-            f" {page(driver, 'firstFrameMs')} ms after opening the page; {copies} enlarged copies,"
+            f" {page(driver, 'firstFrameMs')} ms after opening the page; pictures made ready between frames"
+            f" {page(driver, 'workBetweenFrames')} times, {page(driver, 'workBetweenMs'):.0f} ms in all, the longest"
+            f" {page(driver, 'heaviestWorkBetweenMs'):.1f} ms; {copies} enlarged copies,"
             f" {figures['copy_ms']:.2f} ms each on average")
         heavy = page(driver, "heaviestSteps")
         say("the heaviest frames in the page (ms, last game frame, game steps in it): " +

@@ -125,7 +125,7 @@ int ScreenFlip()
     skipping = false;
     forget_unused_text();
     forget_unused_pictures();
-    decode_pictures_ahead(reaches_window);
+    work_ahead_after_frame(reaches_window);
     return 0;
 }
 
