@@ -14,7 +14,7 @@ namespace {
 
 std::function<void()> game_frame;
 kit::step_clock clock;
-int frames_run = 0;  // the game's own frames, for the page's measures
+int frames_run = 0;      // the game's own frames, for the page's measures
 bool page_loop = false;  // the page's animation frames step the game (not headless)
 
 // The last shown frame's work ahead, not yet done: whether it is waiting, and
