@@ -19,6 +19,12 @@ set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDEFAULT_LIB
 set(web_page_calls -Wl,--undefined=torlune_touch -Wl,--undefined=torlune_paused -Wl,--undefined=torlune_input_sample)
 target_link_options(torlune PRIVATE ${web_link_options} ${web_page_calls} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
 
+# The page downloads the code small (-Os), but the kit's own loops (blending,
+# decoding rows, filling the canvas) run over every pixel of every frame: at
+# -O2 they take about half the time for a few kilobytes more. (emcc turns
+# inlining off wherever -Os is given, even before -O2: it is turned back on.)
+target_compile_options(torlune_kit PRIVATE -O2 -finline-functions)
+
 # The runner reads the media, the scripts and writes its pictures straight in
 # the machine's own folders (NODERAWFS), and exits with its status when done.
 add_subdirectory(tools/replay)

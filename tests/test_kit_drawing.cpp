@@ -62,6 +62,27 @@ protected:
 
 int channel(std::uint32_t pixel, int shift) { return int(pixel >> shift & 0xff); }
 
+// Every byte of the back screen, as the window or a screenshot would take it.
+std::vector<std::uint32_t> screen_words()
+{
+    SDL_RenderFlush(kit::detail::screen_renderer());
+    const SDL_Surface* screen = kit::detail::screen_surface();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < screen->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) +
+                                                                 y * screen->pitch);
+        pixels.insert(pixels.end(), row, row + screen->w);
+    }
+    return pixels;
+}
+
+std::size_t words_differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) wrong += a[i] != b[i];
+    return wrong;
+}
+
 }  // namespace
 
 TEST_F(KitDrawing, BlendOpacityScalesThePicture)
@@ -371,30 +392,20 @@ TEST_F(KitDrawing, FadedPlacementsBlendToSdlsPixels)
     const int under = make_picture("faded_under.png", 640, 480, false, [](int x, int y) {
         return std::uint32_t((x + y) % 256) << 16 | std::uint32_t(x * 3 % 256) << 8 | std::uint32_t(y % 256);
     });
-    SDL_Surface* screen = kit::detail::screen_surface();
     auto draw = [&](int opacity, bool ours) {
-        kit::detail::blend_faded_ourselves(ours);
+        kit::detail::draw_placements_ourselves(ours);
         SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
         DrawGraph(0, 0, under, FALSE);
         SetDrawBlendMode(DX_BLENDMODE_ALPHA, opacity);
         DrawGraph(10, 20, overlay, TRUE);
         DrawGraph(500, 300, overlay, TRUE);
         DrawGraph(-100, -60, overlay, TRUE);
-        kit::detail::blend_faded_ourselves(true);
-        SDL_RenderFlush(kit::detail::screen_renderer());
-        std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < screen->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(screen->pixels) +
-                                                                     y * screen->pitch);
-            pixels.insert(pixels.end(), row, row + screen->w);
-        }
-        return pixels;
+        kit::detail::draw_placements_ourselves(true);
+        return screen_words();
     };
     int differing_opacities = 0;
     for (int opacity = 1; opacity < 255; ++opacity) {
-        const std::vector<std::uint32_t> sdl = draw(opacity, false), ours = draw(opacity, true);
-        std::size_t wrong = 0;
-        for (std::size_t i = 0; i < sdl.size(); ++i) wrong += sdl[i] != ours[i];
+        const std::size_t wrong = words_differing(draw(opacity, false), draw(opacity, true));
         differing_opacities += wrong > 0;
         EXPECT_EQ(wrong, 0u) << "at opacity " << opacity;
         if (wrong > 0 && differing_opacities > 3) break;
@@ -402,3 +413,74 @@ TEST_F(KitDrawing, FadedPlacementsBlendToSdlsPixels)
 }
 
 }  // namespace
+
+// Opaque and transparent placements are the kit's own copies: SDL's pixels, every byte.
+TEST_F(KitDrawing, PlainPlacementsGiveSdlsPixels)
+{
+    // An odd width leaves a last pixel after the pairs; columns 0 and 1 are clear and opaque.
+    const int sprite = make_picture("plain_sprite.png", 33, 17, true, [](int x, int y) {
+        const std::uint32_t alpha = x == 0 ? 0 : x == 1 ? 255 : std::uint32_t(x * y * 37 % 256);
+        return alpha << 24 | std::uint32_t(x * 7) << 16 | std::uint32_t(y * 13) << 8 | std::uint32_t(x + y);
+    });
+    const int page = make_picture("plain_page.bmp", 640, 480, false, [](int x, int y) {
+        return std::uint32_t(x % 256) << 16 | std::uint32_t(y % 256) << 8 | std::uint32_t((x ^ y) % 256);
+    });
+    struct placement {
+        const char* where;
+        int x, y;
+    };
+    const placement placements[] = {
+        {"inside", 100, 50},
+        {"over the left edge", -5, 200},
+        {"over the top edge", 300, -9},
+        {"over the right edge", 630, 100},
+        {"over the bottom edge", 20, 470},
+        {"in the far corner", 625, 470},
+        {"wholly off the screen", -40, 100},
+    };
+    // The second placement lands on the first, whose blended pixels carry their alphas.
+    auto draw = [&](const placement& p, bool ours, int transparent, bool tinted) {
+        kit::detail::draw_placements_ourselves(ours);
+        DrawGraph(0, 0, page, FALSE);
+        if (tinted) SetDrawBright(200, 100, 50);
+        DrawGraph(p.x, p.y, sprite, transparent);
+        DrawGraph(p.x + 3, p.y + 2, sprite, transparent);
+        SetDrawBright(255, 255, 255);
+        kit::detail::draw_placements_ourselves(true);
+        return screen_words();
+    };
+    for (const placement& p : placements) {
+        for (int transparent : {FALSE, TRUE}) {
+            for (bool tinted : {false, true}) {
+                const std::size_t wrong =
+                    words_differing(draw(p, false, transparent, tinted), draw(p, true, transparent, tinted));
+                EXPECT_EQ(wrong, 0u) << p.where << (transparent ? ", transparent" : ", opaque")
+                                     << (tinted ? ", tinted" : "");
+            }
+        }
+    }
+    DrawGraph(0, 0, page, FALSE);
+    DrawGraph(100, 50, sprite, FALSE);
+    EXPECT_EQ(kit::screen_pixel(100, 50 + 15), 0u << 16 | 195u << 8 | 15u)
+        << "an opaque placement shows even the clear pixels' colours";
+    DrawGraph(0, 0, page, FALSE);
+    DrawGraph(100, 50, sprite, TRUE);
+    EXPECT_EQ(kit::screen_pixel(100, 50 + 15), 100u << 16 | 65u << 8 | (100u ^ 65u)) << "a clear pixel leaves the page";
+    EXPECT_EQ(kit::screen_pixel(101, 50 + 15), 7u << 16 | 195u << 8 | 16u) << "an opaque one covers it";
+}
+
+TEST_F(KitDrawing, ClearingLeavesTheScreenAsSdlClearsIt)
+{
+    const int page = make_picture("clear_page.bmp", 640, 480, false, [](int x, int y) {
+        return std::uint32_t(x % 256) << 16 | std::uint32_t(y % 256) << 8 | 0x40u;
+    });
+    DrawGraph(0, 0, page, FALSE);
+    SDL_Renderer* renderer = kit::detail::screen_renderer();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const std::vector<std::uint32_t> sdl = screen_words();
+    DrawGraph(0, 0, page, FALSE);
+    ASSERT_NE(words_differing(sdl, screen_words()), 0u);
+    ClearDrawScreen();
+    EXPECT_EQ(words_differing(sdl, screen_words()), 0u);
+}

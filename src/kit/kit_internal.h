@@ -50,6 +50,8 @@ Uint32 window_flags();
 bool open_screen();
 void close_screen();
 SDL_Surface* screen_surface();
+// The whole back screen black, as ClearDrawScreen makes it.
+void clear_screen();
 SDL_Renderer* screen_renderer();
 // The frame the window shows is the back screen until a frame that may never be
 // shown (a browser's made-up step, one using a file still on its way) is drawn
@@ -64,10 +66,11 @@ void put_back_shown_frame();
 // screen, to the same pixels (see drawing.cpp); off hands them to SDL whole, as a
 // test's reference.
 void cut_scaled_copies(bool on);
-// Pictures placed faded (blending at an opacity below 255, untinted) are
-// blended by the kit's own loop, to the same pixels as SDL's general blitter
-// gives and several times sooner; off leaves them to SDL, as a test's reference.
-void blend_faded_ourselves(bool on);
+// Pictures placed upright and unscaled, untinted, either opaque or faded
+// (blending at an opacity below 255), are put on the back screen by the kit's
+// own loops, to the same pixels as SDL's blitters give and several times sooner
+// in a page; off leaves them to SDL, as a test's reference.
+void draw_placements_ourselves(bool on);
 
 // What SetDrawBlendMode and SetDrawBright left for the following drawings.
 struct draw_state {

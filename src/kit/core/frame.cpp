@@ -106,7 +106,7 @@ int ClearDrawScreen()
     if (!renderer) return -1;
     if (kit::detail::drawing_skipped()) return 0;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    kit::detail::clear_screen();
     return 0;
 }
 

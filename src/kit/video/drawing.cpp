@@ -1,5 +1,5 @@
-// Drawing pictures and boxes on the back screen. Plain placements are blits
-// (the cheap path); anything scaled, turned or distorted goes through
+// Drawing pictures and boxes on the back screen. Plain placements are the
+// kit's own copies (placements.cpp), else SDL's blits; anything scaled, turned or distorted goes through
 // SDL_RenderGeometry, which rasterises only the visible pixels of a turned
 // picture. An upright scaled picture is the exception: SDL copies it whole
 // (see copy_on_screen_part), so one reaching off the screen is cut down first.
@@ -8,13 +8,13 @@
 
 #include "kit/maths.h"
 #include "kit/video/pictures.h"
+#include "kit/video/placements.h"
 
 namespace {
 
 using namespace kit::detail;
 
 bool cutting_scaled_copies = true;
-bool blending_faded = true;
 
 struct point {
     double x, y;
@@ -35,61 +35,6 @@ void prepare(SDL_Texture* texture, bool transparent, Uint8 alpha)
     SDL_SetTextureColorMod(texture, s.red, s.green, s.blue);
 }
 
-// Red and blue side by side, each times `a` (at most 255 x 255 in its 16 bits)
-// and divided by 255, truncated: (x + 1 + x / 256) / 256 is exact that far.
-Uint32 red_blue_times(Uint32 rgb, Uint32 a)
-{
-    const Uint32 products = (rgb & 0x00ff00ffu) * a;
-    return ((products + 0x00010001u + ((products >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-}
-
-Uint32 green_times(Uint32 rgb, Uint32 a) { return ((rgb >> 8) & 0xffu) * a / 255; }
-
-// The picture's pixel over the screen's at alpha `a`; the sums stay within a byte.
-Uint32 blended(Uint32 source, Uint32 under, Uint32 a)
-{
-    const Uint32 keep = 255 - a;
-    return (red_blue_times(source, a) + red_blue_times(under, keep)) |
-           (green_times(source, a) + green_times(under, keep)) << 8;
-}
-
-// A faded placement (a stage's closing overlay over its whole screen) is what
-// SDL leaves to its general per-pixel blitter, at about three times the cost of
-// an opaque one. This loop is that blitter's arithmetic for this one case (a
-// picture with its own alpha, an opacity, no tint) onto the back screen:
-// the opacity scales each pixel's alpha, the colour is scaled by that alpha,
-// and the screen keeps (255 - alpha) of what it had, each product divided by
-// 255 and truncated. The alphas come from a table made per placement, and red
-// and blue are worked out together in one word.
-bool blend_faded(SDL_Texture* texture, const SDL_Rect& cell, const SDL_Rect& target, Uint8 opacity)
-{
-    SDL_Surface* screen = screen_surface();
-    const draw_state& s = current_draw_state();
-    if (!blending_faded || opacity == 255 || !screen || s.red != 255 || s.green != 255 || s.blue != 255) return false;
-    SDL_Rect shown{};
-    const SDL_Rect whole{0, 0, screen->w, screen->h};
-    if (!SDL_IntersectRect(&target, &whole, &shown)) return true;  // nothing of it on the screen
-    const SDL_Rect from{cell.x + shown.x - target.x, cell.y + shown.y - target.y, shown.w, shown.h};
-    SDL_RenderFlush(screen_renderer());
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, &from, &pixels, &pitch) != 0) return false;
-    Uint32 faded[256];  // each pixel's own alpha scaled by the opacity
-    for (Uint32 a = 0; a < 256; ++a) faded[a] = a * opacity / 255;
-    for (int y = 0; y < shown.h; ++y) {
-        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
-        auto* out =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + (shown.y + y) * screen->pitch) + shown.x;
-        for (int x = 0; x < shown.w; ++x) {
-            const Uint32 a = faded[in[x] >> 24];
-            if (a == 0) continue;  // the screen keeps its pixel whole (most of an overlay is clear)
-            out[x] = blended(in[x], out[x], a);
-        }
-    }
-    SDL_UnlockTexture(texture);
-    return true;
-}
-
 int blit(double x, double y, int handle, int transparent, bool mirrored)
 {
     Uint8 alpha = effective_alpha();
@@ -99,7 +44,7 @@ int blit(double x, double y, int handle, int transparent, bool mirrored)
     prepare(view.texture, transparent != FALSE, alpha);
     SDL_Rect target{pixel_floor(x), pixel_floor(y), view.cell.w, view.cell.h};
     if (drawing_skipped()) return 0;
-    if (transparent != FALSE && blend_faded(view.texture, view.cell, target, alpha)) return 0;
+    if (place_ourselves(view.texture, view.cell, target, transparent != FALSE, alpha)) return 0;
     return SDL_RenderCopy(screen_renderer(), view.texture, &view.cell, &target);
 }
 
@@ -271,8 +216,6 @@ int draw_rotated(double x, double y, double scale, double angle, int handle, int
 }  // namespace
 
 void kit::detail::cut_scaled_copies(bool on) { cutting_scaled_copies = on; }
-
-void kit::detail::blend_faded_ourselves(bool on) { blending_faded = on; }
 
 int DrawGraph(int x, int y, int handle, int transparent) { return blit(x, y, handle, transparent, false); }
 

@@ -79,6 +79,16 @@ void put_back_shown_frame()
     shown = shown_frame_place::back_screen;
 }
 
+// Black, as SDL's renderer would clear it (black is 0 in RGB888), in one
+// memset: SDL's fill writes a pixel at a time, which costs a page most of a
+// millisecond a frame.
+void clear_screen()
+{
+    if (!surface) return;
+    SDL_RenderFlush(renderer);
+    std::memset(surface->pixels, 0, std::size_t(surface->pitch) * std::size_t(surface->h));
+}
+
 SDL_Surface* screen_surface() { return surface; }
 SDL_Renderer* screen_renderer() { return renderer; }
 
