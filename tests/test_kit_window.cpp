@@ -127,7 +127,9 @@ TEST(KitWindow, SizesTheWindowInRealPixelsFromTheDisplaysScale)
         // Whole multiples of the game's pixels, and within the usable area with the scaled title bar.
         EXPECT_EQ(size.w % 640, 0);
         EXPECT_EQ(size.w * 3, size.h * 4);
-        if (size.w > 640) EXPECT_LE(size.h + windows_title_bar * c.room.scale, c.room.usable_height);
+        if (size.w > 640) {
+            EXPECT_LE(size.h + windows_title_bar * c.room.scale, c.room.usable_height);
+        }
     }
 }
 
