@@ -28,7 +28,11 @@ sudo_cmd=()
 # deb-src entries copied from the machine's own deb entries.
 add_source_entries() {
     local list=/etc/apt/sources.list.d/torlune-deb-src.sources
-    [[ -f $list ]] && return 0
+    # Written by an earlier run that may have stopped before apt-get update.
+    if [[ -f $list ]]; then
+        "${sudo_cmd[@]}" apt-get update -qq
+        return 0
+    fi
     local entries="" file
     # Deb822 files: every stanza of Types: deb again as deb-src.
     for file in /etc/apt/sources.list.d/*.sources; do
@@ -60,8 +64,14 @@ add_source_entries() {
     "${sudo_cmd[@]}" apt-get update -qq
 }
 
+# One script at a time: the Windows and the browser libraries built side by
+# side would otherwise both find no entries, and the second fetch before the
+# first's apt-get update ends.
 ensure_source_entries() {
-    [[ -n $(apt-cache showsrc zlib 2> /dev/null) ]] || add_source_entries
+    (
+        flock 8
+        [[ -n $(apt-cache showsrc zlib 2> /dev/null) ]] || add_source_entries
+    ) 8> "${cache:?the caller sets cache}/deb-src.lock"
 }
 
 # Fetches and unpacks NAME=VERSION. A mirror may lack an upstream tarball's
