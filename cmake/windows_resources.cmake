@@ -23,6 +23,9 @@ endforeach()
 add_custom_command(OUTPUT ${TORLUNE_ICO}
                    COMMAND ${ICOTOOL} -c -b 32 -o ${TORLUNE_ICO} ${icon_args}
                    DEPENDS ${icon_files} COMMENT "The exe's icon from the generated icon art" VERBATIM)
+# Every program's resources wait for the icon, the runner's too, whose target
+# lives in another folder (where this folder's source properties do not reach).
+add_custom_target(torlune_exe_icon DEPENDS ${TORLUNE_ICO})
 
 string(REPLACE "." "," TORLUNE_VERSION_COMMAS "${PROJECT_VERSION}.0")
 set(TORLUNE_VERSION_QUAD ${PROJECT_VERSION}.0)
@@ -35,7 +38,8 @@ function(torlune_resources target description)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/torlune.manifest.in ${TORLUNE_MANIFEST} @ONLY)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/torlune.rc.in ${resource_dir}/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${resource_dir}/${target}.rc)
-  set_source_files_properties(${resource_dir}/${target}.rc PROPERTIES OBJECT_DEPENDS
+  add_dependencies(${target} torlune_exe_icon)
+  set_source_files_properties(${resource_dir}/${target}.rc TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS
                               "${TORLUNE_ICO};${TORLUNE_MANIFEST}")
 endfunction()
 torlune_resources(torlune "TORLUNE, a side-scrolling action game")
