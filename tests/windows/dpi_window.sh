@@ -17,30 +17,33 @@ dpi=144
 source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
 begin_window_test "dpi window (Wine, $dpi dpi)"
 
+source "$(dirname "${BASH_SOURCE[0]}")/wine_session.sh"
+
+game_pid=""
+# shellcheck disable=SC2317  # run by the EXIT trap
+cleanup() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
+    end_wine_session
+    stop_x_session
+    wait 2> /dev/null
+}
+trap cleanup EXIT
+
+start_xvfb "${screen_w}x${screen_h}" || fail "$x_error"
+start_openbox || fail "$x_error"
+# The scale is set in the test's own copy of the prefix, read as the session starts.
+own_wine_session || fail "cannot copy the Wine prefix"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f > /dev/null 2>&1 ||
+    fail "cannot set LogPixels in Wine's registry"
+wineserver -k 2> /dev/null
+wineserver --wait
+
 # The title as the Windows runner draws it.
 printf '%s\n' 201 > "$work/refs/script.txt"  # frames 0 to 200, so frame 200 is drawn
 (cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$game/torlune-replay.exe" --seed 1 \
     --input "$work/refs/script.txt" --shot "200:$work/refs/title.png") > /dev/null 2> "$work/refs/runner.err" ||
     fail "the runner could not draw the title: $(tail -n 3 "$work/refs/runner.err")"
 screen_of[$(fingerprint "$work/refs/title.png")]=title
-
-game_pid=""
-# shellcheck disable=SC2317  # run by the EXIT trap
-cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
-    wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f > /dev/null 2>&1
-    wineserver -k 2> /dev/null
-    stop_x_session
-    wait 2> /dev/null
-}
-trap cleanup EXIT
-
-wineserver -k 2> /dev/null
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f > /dev/null 2>&1 ||
-    fail "cannot set LogPixels in Wine's registry"
-wineserver --wait
-start_xvfb "${screen_w}x${screen_h}" || fail "$x_error"
-start_openbox || fail "$x_error"
 
 (cd "$game" && exec env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software \
     wine "$game/torlune.exe") > "$log" 2>&1 &

@@ -16,6 +16,23 @@ measure_seconds=${WINDOW_SMOKE_MEASURE:-8}
 source "$(dirname "${BASH_SOURCE[0]}")/../x_session.sh"
 begin_window_test "window smoke (Wine)"
 
+source "$(dirname "${BASH_SOURCE[0]}")/wine_session.sh"
+
+game_pid=""
+# shellcheck disable=SC2317  # run by the EXIT trap
+cleanup() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
+    end_wine_session
+    stop_x_session
+    wait 2> /dev/null
+}
+trap cleanup EXIT
+
+# shellcheck disable=SC2119  # the default screen size
+start_xvfb || fail "$x_error"
+start_openbox || fail "$x_error"
+own_wine_session || fail "cannot copy the Wine prefix"
+
 # What the title and the story must look like: the Windows runner's pictures.
 shots=(--shot "200:$work/refs/title.png")
 for k in $(seq 0 29); do shots+=(--shot "$((206 + 10 * k)):$work/refs/story_$k.png"); done
@@ -25,25 +42,6 @@ printf '%s\n' 200 "1 Z" 319 > "$work/refs/script.txt"
     --input "$work/refs/script.txt" "${shots[@]}") > /dev/null 2> "$work/refs/runner.err" ||
     fail "the runner could not draw the reference screens: $(tail -n 3 "$work/refs/runner.err")"
 for ref in "$work"/refs/*.png; do screen_of[$(fingerprint "$ref")]=$(basename "$ref" .png); done
-
-game_pid=""
-# shellcheck disable=SC2317  # run by the EXIT trap
-cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2> /dev/null
-    wineserver -k 2> /dev/null
-    stop_x_session
-    wait 2> /dev/null
-}
-trap cleanup EXIT
-
-# The runner's Wine session may linger for a few seconds with its desktop
-# bound to no display; the game must start a fresh one on this X server, or
-# its window cannot be made.
-wineserver -k 2> /dev/null
-wineserver --wait
-# shellcheck disable=SC2119  # the default screen size
-start_xvfb || fail "$x_error"
-start_openbox || fail "$x_error"
 
 # The game as a player starts it: no audio driver chosen, so SDL tries the
 # system's (Wine has no sound card here) and the game must go on silent.
