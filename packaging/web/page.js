@@ -32,6 +32,9 @@
     heaviestStepMs: 0,      // the longest the game took to step, over the whole visit
     heaviestStepFrame: 0,   // and the game frame it ended on
     heaviestSteps: [],      // the ten heaviest stepping frames: {ms, frame (the last), steps (game steps in it)}
+    wholeFrames: 0,         // stepping frames measured with the pictures they left to make ready between frames
+    wholeFrameTenths: new Uint32Array(501), // how many took each tenth of a ms, stepping and that work together
+    heaviestWholeFrameMs: 0, // the longest of them
     workBetweenFrames: 0,   // tasks of pictures made ready ahead, run after a frame went to the screen
     workBetweenMs: 0,       // the time they took in all
     heaviestWorkBetweenMs: 0, // and the longest of them
@@ -64,15 +67,18 @@
   window.addEventListener('error', (event) => keep('error', event.message));
   window.addEventListener('unhandledrejection', (event) => keep('error', String(event.reason)));
 
-  // The time (ms) within which `share` of the stepping animation frames stepped, over the whole visit.
-  page.stepPercentile = (share) => {
+  // The time (ms) within which `share` of the frames counted in tenths of a ms took.
+  const percentile = (tenths, count, share) => {
     let counted = 0;
-    for (let tenth = 0; tenth < page.stepTenths.length; tenth++) {
-      counted += page.stepTenths[tenth];
-      if (counted > 0 && counted >= share * page.steps) return (tenth + 1) / 10;
+    for (let tenth = 0; tenth < tenths.length; tenth++) {
+      counted += tenths[tenth];
+      if (counted > 0 && counted >= share * count) return (tenth + 1) / 10;
     }
     return 0;
   };
+  // Over the whole visit: the stepping animation frames, and those with their work between frames.
+  page.stepPercentile = (share) => percentile(page.stepTenths, page.steps, share);
+  page.wholeFramePercentile = (share) => percentile(page.wholeFrameTenths, page.wholeFrames, share);
 
   function fail(text) {
     if (page.state === 'failed') return;
@@ -642,7 +648,9 @@
       return;
     }
     page.steps++;
-    page.stepTenths[Math.min(500, Math.floor((now - iterationStart) * 10))]++;
+    page.stepTenths[tenthOf(now - iterationStart)]++;
+    finishWholeFrame(0);
+    if (framesBefore > 0) unfinishedFrameMs = now - iterationStart;
     if (framesBefore > 0) noteHeavy(now - iterationStart, gameFrames() - framesBefore); // the first frame is start-up
     if (lastStep && page.state === 'playing') {
       const interval = iterationStart - lastStep;
@@ -684,10 +692,25 @@
                    '). Reload the page to try again.'));
   }
 
+  // A stepping frame's cost, whole, once its pictures made ready after it are
+  // done: in a task of their own (`work`), or at the next step's start, which
+  // then counts them in its own time.
+  const tenthOf = (ms) => Math.min(500, Math.floor(ms * 10));
+  let unfinishedFrameMs = -1;
+  function finishWholeFrame(work) {
+    if (unfinishedFrameMs < 0) return;
+    const ms = unfinishedFrameMs + work;
+    unfinishedFrameMs = -1;
+    page.wholeFrames++;
+    page.wholeFrameTenths[tenthOf(ms)]++;
+    page.heaviestWholeFrameMs = Math.max(page.heaviestWholeFrameMs, ms);
+  }
+
   Module.torluneWorkedAhead = (ms) => {
     page.workBetweenFrames++;
     page.workBetweenMs += ms;
     page.heaviestWorkBetweenMs = Math.max(page.heaviestWorkBetweenMs, ms);
+    finishWholeFrame(ms);
   };
 
   // The kit says when a scene waits for media that have not arrived yet.

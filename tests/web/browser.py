@@ -513,11 +513,15 @@ def check_whole_game(site, work, page_runner, script, expect, runner_arguments):
         same = len(dumps) == 1 and hashlib.sha256(dumps[0].encode()).hexdigest() == digest
         check(ended and same, f"the whole game plays in the page to its last frame ({frames(driver)} of {length}),"
               f" and ends in the recorded state ({'the same' if same else 'NOT the same'} at frame {last})")
-        median, top = driver.execute_script(
-            "return [0.5, 0.99].map((share) => window.torlunePage.stepPercentile(share))")
+        median, top, whole_median, whole_top = driver.execute_script(
+            "const p = window.torlunePage;"
+            "return [p.stepPercentile(0.5), p.stepPercentile(0.99), p.wholeFramePercentile(0.5),"
+            " p.wholeFramePercentile(0.99)]")
         copies, copy_ms = page(driver, "copies"), page(driver, "copyMs")
         figures = {"first_frame_ms": page(driver, "firstFrameMs"), "median_ms": median, "p99_ms": top,
-                   "heaviest_ms": page(driver, "heaviestStepMs"), "longest_ms": page(driver, "longestIntervalMs"),
+                   "heaviest_ms": page(driver, "heaviestStepMs"), "whole_median_ms": whole_median,
+                   "whole_p99_ms": whole_top, "whole_heaviest_ms": page(driver, "heaviestWholeFrameMs"),
+                   "longest_ms": page(driver, "longestIntervalMs"),
                    "over_33": page(driver, "intervalsOver33Ms"), "intervals": page(driver, "intervals"),
                    "copy_ms": copy_ms / copies if copies else 0}
         say(f"the whole game in the page: {step_figures(driver)}, the heaviest"
@@ -529,6 +533,9 @@ def check_whole_game(site, work, page_runner, script, expect, runner_arguments):
             f" {page(driver, 'workBetweenFrames')} times, {page(driver, 'workBetweenMs'):.0f} ms in all, the longest"
             f" {page(driver, 'heaviestWorkBetweenMs'):.1f} ms; {copies} enlarged copies,"
             f" {figures['copy_ms']:.2f} ms each on average")
+        say(f"with the pictures each frame made ready after it: CPU per game frame median {whole_median:.1f} ms,"
+            f" 99th percentile {whole_top:.1f} ms, the heaviest {figures['whole_heaviest_ms']:.1f} ms"
+            f" over {page(driver, 'wholeFrames')} frames")
         heavy = page(driver, "heaviestSteps")
         say("the heaviest frames in the page (ms, last game frame, game steps in it): " +
             ", ".join(f"{h['ms']} ms at {h['frame']} ({h['steps']})" for h in heavy))

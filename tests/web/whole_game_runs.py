@@ -35,7 +35,9 @@ def main():
         results.append(figures)
         browser.say(f"page run {run + 1} of {runs} (load average before {load}): first frame"
                     f" {figures['first_frame_ms']} ms; CPU per game frame median {figures['median_ms']:.1f} ms,"
-                    f" 99th percentile {figures['p99_ms']:.1f} ms, heaviest {figures['heaviest_ms']:.1f} ms;"
+                    f" 99th percentile {figures['p99_ms']:.1f} ms, heaviest {figures['heaviest_ms']:.1f} ms"
+                    f" (with the pictures made ready after each: {figures['whole_median_ms']:.1f},"
+                    f" {figures['whole_p99_ms']:.1f}, {figures['whole_heaviest_ms']:.1f} ms);"
                     f" longest interval {figures['longest_ms']:.1f} ms, {figures['over_33']} of"
                     f" {figures['intervals']} over 33 ms")
     if results:
@@ -44,7 +46,10 @@ def main():
         browser.say(f"page, median of {len(results)} runs: first frame {median('first_frame_ms'):.0f} ms;"
                     f" CPU per game frame median {median('median_ms'):.1f} ms, 99th percentile"
                     f" {median('p99_ms'):.1f} ms, heaviest {median('heaviest_ms'):.1f} ms (worst"
-                    f" {max(r['heaviest_ms'] for r in results):.1f}); longest interval {median('longest_ms'):.1f} ms"
+                    f" {max(r['heaviest_ms'] for r in results):.1f}); with the pictures made ready after each"
+                    f" {median('whole_median_ms'):.1f}, {median('whole_p99_ms'):.1f} and"
+                    f" {median('whole_heaviest_ms'):.1f} ms (worst {max(r['whole_heaviest_ms'] for r in results):.1f});"
+                    f" longest interval {median('longest_ms'):.1f} ms"
                     f" (worst {max(r['longest_ms'] for r in results):.1f}), over 33 ms {median('over_33'):.0f}"
                     f" (worst {max(r['over_33'] for r in results)}); load average after {load_average()}")
     failed = browser.failures or len(results) < runs
