@@ -647,11 +647,14 @@
       if (!held && page.state === 'playing') page.framesWithoutStep++;
       return;
     }
+    const stepMs = now - iterationStart;
     page.steps++;
-    page.stepTenths[tenthOf(now - iterationStart)]++;
+    page.stepTenths[tenthOf(stepMs)]++;
     finishWholeFrame(0);
-    if (framesBefore > 0) unfinishedFrameMs = now - iterationStart;
-    if (framesBefore > 0) noteHeavy(now - iterationStart, gameFrames() - framesBefore); // the first frame is start-up
+    if (framesBefore > 0) { // the first frame is start-up
+      noteHeavy(stepMs, gameFrames() - framesBefore);
+      unfinishedFrameMs = stepMs;
+    }
     if (lastStep && page.state === 'playing') {
       const interval = iterationStart - lastStep;
       page.longestIntervalMs = Math.max(page.longestIntervalMs, interval);

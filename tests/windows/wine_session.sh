@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # The caller sets work (its scratch folder).
 # shellcheck disable=SC2154
-# Sourced by the window tests under Wine, after their X server started: a Wine
-# session of the test's own, on that display.
+# Sourced by the window tests under Wine: a Wine session of the test's own, on
+# the display the test started.
 #
 # Wine keeps one session (a wineserver, with explorer's desktop) per prefix
 # folder, and every window of the session is made by the driver its desktop
