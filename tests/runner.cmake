@@ -40,3 +40,5 @@ add_replay_check(record_replays check_record.cmake)
 add_replay_check(game_dir check_game_dir.cmake)
 add_replay_check(prints_version check_version.cmake
                  -DGAME=$<TARGET_FILE:torlune> -DVERSION=${PROJECT_VERSION})
+add_replay_check(game_command_line check_game_command_line.cmake
+                 -DGAME=$<TARGET_FILE:torlune> -DVERSION=${PROJECT_VERSION})

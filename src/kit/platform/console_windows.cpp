@@ -16,9 +16,15 @@ void write_plain_lines(std::FILE* stream)
 
 void reach_parent_console()
 {
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (out && out != INVALID_HANDLE_VALUE) return;  // redirected, or already a console
-    if (AttachConsole(ATTACH_PARENT_PROCESS)) std::freopen("CONOUT$", "w", stdout);
+    // A stream already redirected, or already a console, stays where it goes.
+    auto unset = [](DWORD which) {
+        HANDLE handle = GetStdHandle(which);
+        return !handle || handle == INVALID_HANDLE_VALUE;
+    };
+    const bool out_unset = unset(STD_OUTPUT_HANDLE), error_unset = unset(STD_ERROR_HANDLE);
+    if ((!out_unset && !error_unset) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (out_unset) std::freopen("CONOUT$", "w", stdout);
+    if (error_unset) std::freopen("CONOUT$", "w", stderr);
 }
 
 }  // namespace kit
