@@ -24,13 +24,14 @@ read_source_versions() {
 
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+. "$(dirname "${BASH_SOURCE[0]}")/apt-get.sh"
 
 # deb-src entries copied from the machine's own deb entries.
 add_source_entries() {
     local list=/etc/apt/sources.list.d/torlune-deb-src.sources
     # Written by an earlier run that may have stopped before apt-get update.
     if [[ -f $list ]]; then
-        "${sudo_cmd[@]}" apt-get update -qq
+        apt_get update -qq
         return 0
     fi
     local entries="" file
@@ -61,7 +62,7 @@ add_source_entries() {
         say "adding deb-src lines in /etc/apt/sources.list.d/torlune-deb-src.list"
         printf '%s\n' "$oneline" | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/torlune-deb-src.list > /dev/null
     fi
-    "${sudo_cmd[@]}" apt-get update -qq
+    apt_get update -qq
 }
 
 # One script at a time: the Windows and the browser libraries built side by

@@ -174,5 +174,6 @@ echo "Installing: ${to_install[*]}"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${to_install[@]}"
+. "$(dirname "$0")/apt-get.sh"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${to_install[@]}"

@@ -40,6 +40,20 @@ grep -q "apt-get\|sudo" "$calls" && fail "with everything found apt-get or sudo 
 PKG_CONFIG_LIBDIR=$work/empty PATH=$work/fake:$PATH setup || fail "the install step failed: $(cat "$work/out.txt")"
 grep -q "^apt-get install .*libsdl2-dev" "$calls" || fail "libsdl2-dev was not installed: $(cat "$calls")"
 grep -q "^apt-get install .* cmake" "$calls" && fail "cmake was installed although found: $(cat "$calls")"
+grep -q "^apt-get install -o DPkg::Lock::Timeout=[1-9]" "$calls" ||
+    fail "the install does not wait for another apt's lock: $(cat "$calls")"
+
+# 2b. Another apt holding the package lists: the update waits and tries again.
+mkdir -p "$work/locked"
+# shellcheck disable=SC2016  # the stand-in's own $1 and $*
+printf '#!/bin/sh\necho "apt-get $*" >> "%s"\nif [ "$1" = update ] && [ ! -f "%s" ]; then\n  touch "%s"\n  echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 1 (apt-get)" >&2\n  exit 100\nfi\n' \
+    "$calls" "$work/locked/once" "$work/locked/once" > "$work/locked/apt-get"
+chmod +x "$work/locked/apt-get"
+: > "$calls"
+TORLUNE_APT_RETRY_SECONDS=0 PKG_CONFIG_LIBDIR=$work/empty PATH=$work/locked:$work/fake:$PATH setup ||
+    fail "with the lists locked once the setup failed: $(cat "$work/out.txt")"
+[[ $(grep -c "^apt-get update" "$calls") -eq 2 ]] || fail "a locked update was not tried again: $(cat "$calls")"
+grep -q "^apt-get install" "$calls" || fail "after the locked update nothing was installed: $(cat "$calls")"
 
 # 3. No apt: what is missing is named, and the setup succeeds so CMake runs next.
 : > "$calls"
@@ -62,5 +76,5 @@ for kind in not-imagemagick imagemagick; do
     [[ $kind == imagemagick && $installed == yes ]] && fail "ImageMagick was installed although found: $(cat "$calls")"
 done
 
-((failures == 0)) && echo "setup: installs nothing when all is found, only what is missing with apt, and names it without"
+((failures == 0)) && echo "setup: installs nothing when all is found, only what is missing with apt (waiting for another apt), and names it without"
 exit $((failures > 0))

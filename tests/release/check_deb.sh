@@ -21,6 +21,7 @@ fail() { echo "check_deb: FAILED: $*" >&2; exit 1; }
 sudo_cmd=()
 [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+. "$source_dir/scripts/apt-get.sh"
 
 [[ $(basename "$deb") == "torlune_${version}_amd64.deb" ]] || fail "$deb is not named torlune_${version}_amd64.deb"
 say "$(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
@@ -42,10 +43,10 @@ fi
 if dpkg-query -W -f='${Status}' torlune 2> /dev/null | grep -q "ok installed"; then
     say "torlune is already installed; it is replaced and purged at the end"
 fi
-"${sudo_cmd[@]}" apt-get install -y -qq "$deb" > "$work/install.log" 2>&1 ||
+apt_get install -y -qq "$deb" > "$work/install.log" 2>&1 ||
     fail "apt-get install: $(tail -n 20 "$work/install.log")"
 dpkg -L torlune | LC_ALL=C sort > "$work/files.txt"
-trap '"${sudo_cmd[@]}" apt-get purge -y -qq torlune > /dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'apt_get purge -y -qq torlune > /dev/null 2>&1 || true; rm -rf "$work"' EXIT
 say "installed $(wc -l < "$work/files.txt") paths"
 
 for program in /usr/games/torlune /usr/games/torlune-replay; do
@@ -84,7 +85,7 @@ appstreamcli validate --no-net /usr/share/metainfo/net.torlune.Torlune.metainfo.
 say "desktop-file-validate and appstreamcli validate pass"
 
 # ---- purge: nothing of the package stays -----------------------------------
-"${sudo_cmd[@]}" apt-get purge -y -qq torlune > "$work/purge.log" 2>&1 || fail "apt-get purge: $(cat "$work/purge.log")"
+apt_get purge -y -qq torlune > "$work/purge.log" 2>&1 || fail "apt-get purge: $(cat "$work/purge.log")"
 left=()
 while IFS= read -r path; do
     if [[ -d $path && ! -L $path ]]; then
