@@ -7,6 +7,7 @@ endif()
 
 set(playthrough_dir ${CMAKE_CURRENT_SOURCE_DIR}/replays)
 set(rerecord_commands)
+set(record_file_commands)
 # The one list every other platform's test walks (tests/replays/compare_platform.sh,
 # for Windows and the browser): one line per replay, tab-separated: name, input script, .expect
 # file, and the runner's arguments as the .expect file records them.
@@ -22,19 +23,30 @@ function(add_playthrough name)
   set_tests_properties(replay_${name} PROPERTIES
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120
                        LABELS replay)
+  # The same run as a replay file, checked digest by digest.
+  add_test(NAME replay_${name}_verifies
+           COMMAND $<TARGET_FILE:torlune-replay> --verify ${playthrough_dir}/${name}.torlune-replay
+           WORKING_DIRECTORY ${TORLUNE_GAME_DIR})
+  set_tests_properties(replay_${name}_verifies PROPERTIES
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120
+                       LABELS replay PASS_REGULAR_EXPRESSION "all [0-9]+ digests match")
   set(playthrough_args_${name} ${ARGN} PARENT_SCOPE)
   set(expect ${playthrough_dir}/${name}.expect)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${expect})
   file(STRINGS ${expect} runner_args REGEX "^args ")
   string(REGEX REPLACE "^args " "" runner_args "${runner_args}")
+  separate_arguments(runner_arg_list UNIX_COMMAND "${runner_args}")
   set(replay_list_text
       "${replay_list_text}${name}\t${playthrough_dir}/${name}.txt\t${expect}\t${runner_args}\n" PARENT_SCOPE)
+  set(record_file_command COMMAND $<TARGET_FILE:torlune-replay> ${runner_arg_list}
+      --input ${playthrough_dir}/${name}.txt --record ${playthrough_dir}/${name}.torlune-replay)
+  set(record_file_commands ${record_file_commands} ${record_file_command} PARENT_SCOPE)
   if(TARGET torlune-autopilot)
     set(rerecord_commands ${rerecord_commands}
         COMMAND $<TARGET_FILE:torlune-autopilot> ${ARGN}
                 --script ${playthrough_dir}/${name}.txt --expect ${playthrough_dir}/${name}.expect
         COMMAND ${check} -DRECORD=ON -P ${playthrough_dir}/check_playthrough.cmake
-        PARENT_SCOPE)
+        ${record_file_command} PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -66,6 +78,11 @@ if(TARGET torlune-autopilot)
                        ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 120
                        LABELS replay)
 endif()
+
+# The replay files again from the scripts as they stand: a new version (or
+# new rules) makes every replay file from before refuse to play, by design.
+add_custom_target(rerecord_replay_files ${record_file_commands} WORKING_DIRECTORY ${TORLUNE_GAME_DIR} VERBATIM)
+add_dependencies(rerecord_replay_files torlune-replay stage_maps)
 
 # Plays every script again with the autopilot and records the new hashes; run
 # it only for an intended change of behaviour, and commit the result with it.

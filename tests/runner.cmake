@@ -37,6 +37,7 @@ add_replay_check(same_seed_same_run check_same_seed.cmake)
 add_replay_check(clock_seed check_clock_seed.cmake)
 add_replay_check(never_pauses check_no_pause.cmake)
 add_replay_check(record_replays check_record.cmake)
+add_replay_check(replay_files check_replay_files.cmake -DVERSION=${PROJECT_VERSION})
 add_replay_check(game_dir check_game_dir.cmake)
 add_replay_check(prints_version check_version.cmake
                  -DGAME=$<TARGET_FILE:torlune> -DVERSION=${PROJECT_VERSION})

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "program/replay_recorder.h"
 #include "replay/input_script.h"
 
 namespace {

@@ -13,6 +13,8 @@ void game_srand(unsigned int seed)
 
 unsigned int game_seed() { return last_seed; }
 
+unsigned long long game_rand_state() { return next_value; }
+
 int game_rand()
 {
     next_value = (next_value * 1103515245ULL + 12345ULL) & 0xffffffffULL;

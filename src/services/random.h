@@ -7,3 +7,5 @@ inline constexpr int game_rand_max = 32767;
 void game_srand(unsigned int seed);
 int game_rand();           // 0 .. 32767
 unsigned int game_seed();  // the value last given to game_srand
+// The generator's whole state, for the digests that prove two runs alike.
+unsigned long long game_rand_state();

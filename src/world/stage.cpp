@@ -9,16 +9,16 @@
 #include "player/player.h"
 #include "world/world.h"
 
-namespace {
-
-constexpr float boss_left = 1800, boss_top = 960;
-
 std::string stage_file_name(int stage_index)
 {
     char name[64];
     std::snprintf(name, sizeof name, "%s%d%s", "media/stage/stage", stage_index + 1, ".csv");
     return name;
 }
+
+namespace {
+
+constexpr float boss_left = 1800, boss_top = 960;
 
 bool known_stage(int stage_index) { return stage_index >= 0 && stage_index < stage_count; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class enemy;
 
@@ -11,6 +12,9 @@ enum stage_result : int {
     stage_running = 0,
     stage_cleared = 1,  // every part collected (and, in the lair, the spider beaten)
 };
+
+// The stage file of a stage index (0 for the first): "media/stage/stage1.csv" ...
+std::string stage_file_name(int stage_index);
 
 // A stage builds its world (current_world) and places the player on its start
 // cell when made, and releases the world when destroyed.

@@ -4,7 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/replay_check.cmake)
 set(common --stage 1 --dump-at 0,150)
 
-run_replay(--seed clock ${common} --input ${FIXTURES}/stage_walk.txt --record ${WORK}/recorded.txt)
+run_replay(--seed clock ${common} --input ${FIXTURES}/stage_walk.txt --record-script ${WORK}/recorded.txt)
 expect_status(0)
 set(first "${replay_out}")
 take_line(first first_line)

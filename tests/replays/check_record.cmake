@@ -1,8 +1,8 @@
-# --record writes what the game sampled as a script; replaying the recording
+# --record-script writes what the game sampled as a script; replaying the recording
 # gives the same states as the original script, read from standard input.
 include(${CMAKE_CURRENT_LIST_DIR}/replay_check.cmake)
 set(common --seed 3 --stage 1 --dump-every 5)
-run_replay(${common} --input ${FIXTURES}/stage_walk.txt --record ${WORK}/recorded.txt)
+run_replay(${common} --input ${FIXTURES}/stage_walk.txt --record-script ${WORK}/recorded.txt)
 expect_status(0)
 set(original "${replay_out}")
 execute_process(COMMAND ${RUNNER} ${common} --input - WORKING_DIRECTORY ${GAME_DIR}

@@ -27,12 +27,12 @@ cmake --build "$build" -j "${FUZZ_JOBS:-2}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 mkdir -p "$build/artifacts"
 status=0
-for target in stage_loader input_script; do
+for target in stage_loader input_script replay_file; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   echo "fuzz: $target for $seconds s"
   if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=8192 -dict="$here/$target.dict" -print_final_stats=1 \
+      -max_len=16384 -dict="$here/$target.dict" -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" "$work" "$here/corpus/$target" \
       >"$build/$target.log" 2>&1; then
     status=1

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "program/replay_recorder.h"
 #include "replay/input_script.h"
 
 class input_recorder {
@@ -26,6 +27,3 @@ private:
     std::function<std::string()> header_;
     script_step run_;
 };
-
-// The input the game sampled this frame, from the services' input state.
-script_input input_sampled_this_frame();

@@ -161,20 +161,3 @@ std::string format_script_step(const script_step& step)
     if (input.stick != 0) line += " STICK=" + std::to_string(input.stick);
     return line;
 }
-
-int hat_from_directions(const unsigned char pov_down[4])
-{
-    // Index by the four flags as bits: up 1, right 2, down 4, left 8.
-    int bits = (pov_down[0] ? 1 : 0) | (pov_down[1] ? 2 : 0) | (pov_down[2] ? 4 : 0) | (pov_down[3] ? 8 : 0);
-    switch (bits) {
-    case 1: return 0;
-    case 1 | 2: return 4500;
-    case 2: return 9000;
-    case 2 | 4: return 13500;
-    case 4: return 18000;
-    case 4 | 8: return 22500;
-    case 8: return 27000;
-    case 8 | 1: return 31500;
-    default: return -1;
-    }
-}

@@ -9,15 +9,10 @@
 #include <string_view>
 #include <vector>
 
-// What is held down during one frame, in the kit's terms.
-struct script_input {
-    std::array<bool, 256> keys{};  // by DirectInput key code
-    std::array<bool, 32> pad{};    // pad 1's buttons
-    int hat = -1;                  // hundredths of a degree clockwise from up; -1 centred
-    int stick = 0;                 // X axis, -1000..1000
+#include "program/replay_file.h"
 
-    bool operator==(const script_input&) const = default;
-};
+// What is held down during one frame: the replay file's own.
+using script_input = frame_input;
 
 struct script_step {
     int count = 0;  // frames, at least 1
@@ -41,7 +36,3 @@ std::int64_t script_frames(const std::vector<script_step>& steps);
 
 // One script line (without newline) that reads back as the same step.
 std::string format_script_step(const script_step& step);
-
-// A hat value that update_input turns back into the given direction flags
-// (up, right, down, left); -1 for none or for a set no hat can produce.
-int hat_from_directions(const unsigned char pov_down[4]);

@@ -1,5 +1,6 @@
-// torlune-replay: runs the game headless from an input script, printing its
-// state as JSON lines and saving pictures of chosen frames.
+// torlune-replay: runs the game headless from a replay or an input script,
+// checking a replay's digests, printing the state as JSON lines and saving
+// pictures of chosen frames.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,10 @@
 #include "kit/platform/console.h"
 #include "program/data_folder.h"
 #include "program/game.h"
+#include "program/replay_check.h"
+#include "program/replay_file.h"
+#include "program/replay_outline.h"
+#include "program/replay_recorder.h"
 #include "replay/input_recorder.h"
 #include "replay/replay_session.h"
 #include "replay/runner_options.h"
@@ -21,6 +26,9 @@
 namespace {
 
 constexpr int exit_bad_usage = 2;
+constexpr int exit_differs = 1;
+// A ten-hour replay of a new input every frame stays well below this.
+constexpr std::uintmax_t largest_replay_bytes = 64u << 20;
 
 int refuse(const std::string& message)
 {
@@ -46,7 +54,9 @@ bool read_script_text(const std::string& file, std::string& text)
 void anchor_output_paths(runner_options& options)
 {
     for (shot_request& shot : options.shots) shot.file = std::filesystem::absolute(shot.file).string();
-    if (!options.record_file.empty()) options.record_file = std::filesystem::absolute(options.record_file).string();
+    for (std::string* file : {&options.record_file, &options.record_script_file, &options.verify_file,
+                              &options.info_file, &options.input_file})
+        if (!file->empty() && *file != "-") *file = std::filesystem::absolute(*file).string();
     if (!options.mix_file.empty()) options.mix_file = std::filesystem::absolute(options.mix_file).string();
 }
 
@@ -103,6 +113,88 @@ int report_missing_shots(const replay_session& session)
     return missing.empty() ? 0 : 1;
 }
 
+// What the run is fed: a replay (with its seed and stage), or a script's steps.
+struct loaded_input {
+    std::string name;
+    std::optional<replay> run;
+    std::vector<script_step> steps;
+};
+
+bool read_file_bounded(const std::string& file, std::string& text)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > largest_replay_bytes) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount()) == size;
+}
+
+std::vector<script_step> steps_of(const replay& run)
+{
+    std::vector<script_step> steps;
+    for (const input_run& r : run.runs) steps.push_back(script_step{static_cast<int>(r.frames), r.input});
+    return steps;
+}
+
+// Returns why the input cannot be used, or "".
+std::string load_input(runner_options& options, loaded_input& input)
+{
+    const bool replay_only = !options.verify_file.empty() || !options.info_file.empty();
+    if (!replay_only && !options.has_input) return "";
+    const std::string file = !options.verify_file.empty() ? options.verify_file
+                             : !options.info_file.empty() ? options.info_file
+                                                          : options.input_file;
+    input.name = file == "-" ? "standard input" : file;
+    std::string text;
+    bool read = file == "-" ? read_script_text(file, text) : read_file_bounded(file, text);
+    if (!read)
+        return std::string(replay_only ? "cannot read the replay " : "cannot read the input script ") + input.name +
+               " (missing, unreadable or larger than 64 MB)";
+    if (replay_only || looks_like_replay(text)) {
+        replay_read_result got = read_replay(text);
+        if (!got.ok()) return input.name + ": not a replay this game can play: " + got.error;
+        input.steps = steps_of(got.run);
+        input.run = std::move(got.run);
+        options.has_input = true;
+        return "";
+    }
+    script_parse_result script = parse_input_script(text);
+    if (!script.ok()) return input.name + ", line " + std::to_string(script.error_line) + ": " + script.error;
+    input.steps = std::move(script.steps);
+    return "";
+}
+
+void print_header(const std::string& name, const replay_header& h)
+{
+    std::printf("replay: %s\n", name.c_str());
+    std::printf("format version: %d\n", h.format_version);
+    std::printf("game version: TORLUNE %s\n", h.game_version.c_str());
+    std::printf("rules digest: %016llx\n", static_cast<unsigned long long>(h.rules_digest));
+    std::printf("seed: %u\n", h.seed);
+    std::printf("start: %s\n",
+                h.start_stage == 0 ? "the title" : ("stage select, entry " + std::to_string(h.start_stage)).c_str());
+    std::printf("frames: %lld\n", static_cast<long long>(h.frames));
+    std::printf("digest every: %d frames\n", h.digest_interval);
+}
+
+bool write_replay(const std::string& file, const std::optional<replay_recorder>& recorder)
+{
+    std::optional<replay> run = recorder ? recorder->finished() : std::nullopt;
+    if (!run) {
+        std::fprintf(stderr, "torlune-replay: no frame was played; no replay written to %s\n", file.c_str());
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const std::string bytes = encode_replay(*run);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out) return true;
+    std::fprintf(stderr, "torlune-replay: could not write the replay %s\n", file.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -120,22 +212,24 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    std::vector<script_step> steps;
-    if (options.has_input) {
-        std::string name = options.input_file == "-" ? "standard input" : options.input_file;
-        std::string text;
-        if (!read_script_text(options.input_file, text)) return refuse("cannot read the input script " + name);
-        script_parse_result script = parse_input_script(text);
-        if (!script.ok()) return refuse(name + ", line " + std::to_string(script.error_line) + ": " + script.error);
-        steps = std::move(script.steps);
+    anchor_output_paths(options);
+    loaded_input input;
+    if (std::string reason = load_input(options, input); !reason.empty()) return refuse(reason);
+    std::vector<script_step> steps = std::move(input.steps);
+    if (input.run) {
+        if (std::string why = replay_refusal(input.run->header, TORLUNE_VERSION); !why.empty())
+            return refuse(input.name + ": " + why);
+        options.seed = input.run->header.seed;
+        options.seed_from_clock = false;
+        options.stage = input.run->header.start_stage;
+        if (!options.info_file.empty()) print_header(input.name, input.run->header);
     }
 
-    anchor_output_paths(options);
     std::ofstream record_out;
     std::optional<input_recorder> recorder;
-    if (!options.record_file.empty()) {
-        record_out.open(options.record_file, std::ios::binary | std::ios::trunc);
-        if (!record_out) return refuse("cannot write the recording " + options.record_file);
+    if (!options.record_script_file.empty()) {
+        record_out.open(options.record_script_file, std::ios::binary | std::ios::trunc);
+        if (!record_out) return refuse("cannot write the recording " + options.record_script_file);
         recorder.emplace(record_out, [options] { return replay_hint(options); });
     }
 
@@ -145,6 +239,19 @@ int main(int argc, char** argv)
     if (error) return refuse("cannot enter the game folder " + options.dir + ": " + error.message());
 
     replay_session session(options, std::move(steps), recorder ? &*recorder : nullptr, stdout);
+    std::optional<replay_check> check;
+    if (input.run) check.emplace(*input.run);
+    replay_outline outline;
+    std::optional<replay_recorder> replay_out;
+    session.watch_frames([&](std::int64_t frame) {
+        if (check) check->after_frame(frame);
+        outline.after_frame(frame);
+        if (!options.record_file.empty()) {
+            // Made at the first frame, once a clock seed is known.
+            if (!replay_out) replay_out.emplace(header_for_this_game(TORLUNE_VERSION, game_seed(), options.stage));
+            replay_out->add_frame(input_sampled_this_frame());
+        }
+    });
     session.install();
     int status = run_game_program(game_options(options));
     kit::set_frame_hook(nullptr);
@@ -155,5 +262,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "torlune-replay: could not write the sound to %s\n", options.mix_file.c_str());
         shots_status = 1;
     }
-    return status != 0 ? status : shots_status;
+    if (!options.record_file.empty() && !write_replay(options.record_file, replay_out)) shots_status = 1;
+    if (!options.info_file.empty())
+        for (const std::string& line : outline.summary()) std::printf("%s\n", line.c_str());
+    if (status != 0) return status;
+    if (!options.verify_file.empty()) {
+        std::printf("%s\n", check->report(input.name, session.frames_run()).c_str());
+        return check->all_matched(session.frames_run()) ? 0 : exit_differs;
+    }
+    return shots_status;
 }

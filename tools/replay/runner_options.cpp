@@ -116,6 +116,10 @@ std::string read_option(const std::string& option, argument_reader& reader, runn
         if (!needs_value()) return error;
         if (text.empty()) return bad_value(option, text, "a file name");
         o.record_file = text;
+    } else if (option == "--record-script" || option == "--verify" || option == "--info") {
+        if (!needs_value()) return error;
+        if (text.empty()) return bad_value(option, text, "a file name");
+        (option == "--verify" ? o.verify_file : option == "--info" ? o.info_file : o.record_script_file) = text;
     } else if (option == "--mix") {
         if (!needs_value()) return error;
         if (text.empty()) return bad_value(option, text, "a file name");
@@ -137,16 +141,24 @@ runner_options_result parse_runner_arguments(const std::vector<std::string>& arg
         result.error = read_option(option, reader, result.options);
         if (!result.ok()) return result;
     }
+    const runner_options& o = result.options;
+    if (!o.verify_file.empty() + !o.info_file.empty() + o.has_input > 1)
+        result.error = "give one of --input, --verify and --info";
     return result;
 }
 
 std::string runner_usage()
 {
     return "usage: torlune-replay [options]\n"
-           "Runs TORLUNE headless from the game folder, fed by an input script.\n"
+           "Runs TORLUNE headless from the game folder, fed by a replay or an input script.\n"
            "  --seed N            seed of the game's generator (default 1); clock seeds it\n"
            "                      from the clock as the game does at start-up\n"
-           "  --input FILE        input script, - for standard input; lines \"COUNT [INPUT ...]\"\n"
+           "  --verify FILE       play a replay and check every digest of the game's state it\n"
+           "                      holds: exit 0 when all match, else 1 naming the first frame\n"
+           "                      that differs and what differs\n"
+           "  --info FILE         print a replay's header and what its run did\n"
+           "  --input FILE        a replay (its seed and starting stage with it), or an input\n"
+           "                      script, - for standard input; lines \"COUNT [INPUT ...]\"\n"
            "                      with inputs Z X M UP DOWN LEFT RIGHT KEY=code PAD0..PAD31\n"
            "                      HAT=hundredths STICK=-1000..1000\n"
            "  --frames N          end after N frames (default: when the script ends)\n"
@@ -159,7 +171,8 @@ std::string runner_usage()
            "                      the media, else the installed data, else the working folder)\n"
            "  --window            play in a real window, paced at 60 frames a second: the\n"
            "                      script's input with --input, else the keyboard and pads\n"
-           "  --record FILE       write the input of every frame as a script\n"
+           "  --record FILE       write the run as a replay (FILE.torlune-replay)\n"
+           "  --record-script FILE  write the input of every frame as an input script\n"
            "  --mix FILE.wav      write what the speakers would play, 735 stereo frames at\n"
            "                      44100 Hz after each game frame, as a 16-bit WAV file\n"
            "  --version           print the version and end\n";

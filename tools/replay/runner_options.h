@@ -21,10 +21,13 @@ struct runner_options {
     std::int64_t dump_every = 0;  // 0: no periodic dump
     std::set<std::int64_t> dump_at;
     std::vector<shot_request> shots;
-    std::string dir;          // the game folder; empty: found as the game finds it
-    bool window = false;      // a real window; real input unless a script is given
-    std::string record_file;  // empty: no recording
-    std::string mix_file;     // empty: the sound is not written
+    std::string dir;                 // the game folder; empty: found as the game finds it
+    bool window = false;             // a real window; real input unless a script is given
+    std::string record_file;         // empty: no recording (a replay file)
+    std::string record_script_file;  // empty: no recording as an input script
+    std::string verify_file;         // a replay to play and check; empty: none
+    std::string info_file;           // a replay to describe; empty: none
+    std::string mix_file;            // empty: the sound is not written
     bool help = false;
     bool version = false;
 };
