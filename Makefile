@@ -111,9 +111,23 @@ $(SETUP_TEST_STAMP): scripts/setup.sh
 	@mkdir -p $(@D) && touch $@
 
 # The house's own checks: the C++ sources against .clang-format, every shell
-# script through shellcheck (.shellcheckrc: following what they source).
+# script through shellcheck (.shellcheckrc: following what they source), and the
+# analysers over what the build compiles (its compile_commands.json): cppcheck
+# and clang-tidy (.clang-tidy lists its checks and the noisy ones left out).
 LINT_SOURCES = $(shell git ls-files -- 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h')
 LINT_SCRIPTS = $(shell git ls-files -- '*.sh' .ci/run)
+# cppcheck's faults, warnings, portability and style, less its matters of taste:
+# standard algorithms for plain loops (useStlAlgorithm), const where it may go
+# (constParameter, constVariable), narrower scopes (variableScope), by value or
+# reference (passedByValue); less what the compiler or the tests hold already
+# (shadowVariable: -Wshadow); less its misreadings here: the tests' guards
+# kept for their lifetime (unreadVariable), members read through a copy
+# (unusedStructMember), the art generator's truth values as numbers
+# (assignBoolToFloat), a flag of 0 named for clarity (badBitmaskCheck) and
+# lengths left after a loop (knownConditionTrueFalse).
+CPPCHECK_LEFT_OUT := useStlAlgorithm constParameter constVariable variableScope passedByValue shadowVariable \
+	unreadVariable unusedStructMember assignBoolToFloat badBitmaskCheck knownConditionTrueFalse
+ANALYSED := $(CURDIR)/(src|tools|tests)/
 
 lint: $(SETUP_TEST_STAMP)
 	@status=0; \
@@ -122,6 +136,17 @@ lint: $(SETUP_TEST_STAMP)
 	else echo "clang-format: FAILED (clang-format -i FILE puts a file right)"; status=1; fi; \
 	if shellcheck $(LINT_SCRIPTS); then echo "shellcheck: the $(words $(LINT_SCRIPTS)) scripts pass"; \
 	else echo "shellcheck: FAILED"; status=1; fi; \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORLUNE_REQUIRE_TESTS=ON > /dev/null || exit 1; \
+	if cppcheck --project=$(BUILD)/compile_commands.json --library=googletest \
+		--std=c++20 --enable=warning,style,portability $(CPPCHECK_LEFT_OUT:%=--suppress=%) --inline-suppr \
+		--error-exitcode=1 --quiet --template=gcc -j $(JOBS); then \
+		echo "cppcheck: no findings in the $$(grep -c '"file"' $(BUILD)/compile_commands.json) compiled files"; \
+	else echo "cppcheck: FAILED (// cppcheck-suppress ID ; why: on the line before a misreading)"; status=1; fi; \
+	if run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) '$(ANALYSED)' > $(BUILD)/clang-tidy.log 2>&1; then \
+		echo "clang-tidy: no findings in .clang-tidy's checks"; \
+	else grep -E -A3 ' (warning|error): ' $(BUILD)/clang-tidy.log; \
+		echo "clang-tidy: FAILED (all of it in $(BUILD)/clang-tidy.log; // NOLINT(check): why, for a misreading)"; \
+		status=1; fi; \
 	exit $$status
 
 # The fuzz targets are built here too, with clang and their own sanitizers.

@@ -38,7 +38,7 @@ play_needs=(
 # GoogleTest; a real X server with a window manager, key presses and window
 # captures; clang with its sanitizer and libFuzzer runtime for the fuzz
 # targets; the desktop entry and AppStream checks; valgrind for leak hunts;
-# clang-format and shellcheck for make lint.
+# clang-format, shellcheck and the analysers cppcheck and clang-tidy for make lint.
 test_needs=(
   "libgtest-dev pkgconfig gtest"
   "xvfb command Xvfb"
@@ -54,6 +54,8 @@ test_needs=(
   "valgrind command valgrind"
   "clang-format command clang-format"
   "shellcheck command shellcheck"
+  "cppcheck command cppcheck"
+  "clang-tidy command run-clang-tidy"
 )
 
 # mingw-w64 and what building the Windows libraries from Debian's sources

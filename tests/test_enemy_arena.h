@@ -35,16 +35,13 @@ struct enemy_arena {
     template <class kind_class, class... args>
     kind_class& add(args&&... a)
     {
-        auto made = std::make_unique<kind_class>(std::forward<args>(a)...);
-        kind_class& ref = *made;
-        current_world->enemies.push_back(std::move(made));
-        return ref;
+        current_world->enemies.push_back(std::make_unique<kind_class>(std::forward<args>(a)...));
+        return static_cast<kind_class&>(*current_world->enemies.back());
     }
     enemy& add(std::unique_ptr<enemy> made)
     {
-        enemy& ref = *made;
         current_world->enemies.push_back(std::move(made));
-        return ref;
+        return *current_world->enemies.back();
     }
 
     // The world's own enemy pass (removal, contact, walls, own update), then

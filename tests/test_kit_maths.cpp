@@ -120,7 +120,39 @@ TEST(KitMaths, RemainderIsExactlyTheLibrarys)
     }
     EXPECT_EQ(kit::fmod(1e300, 3.0), std::fmod(1e300, 3.0));
     EXPECT_EQ(kit::fmod(5.0, std::numeric_limits<double>::infinity()), 5.0);
+    // cppcheck-suppress wrongmathcall ; the kit's own fmod, whose NaN is the point
     EXPECT_TRUE(std::isnan(kit::fmod(5.0, 0.0)));
+}
+
+TEST(KitMaths, NearestIntegerRoundsHalvesAwayFromZeroAndNothingBelowAHalfUp)
+{
+    const double below_half = std::nextafter(0.5, 0.0);  // 0.49999999999999994
+    const double largest_half = 0x1p52 - 0.5;            // the last double with a half
+    struct rounding_case {
+        double x, nearest;
+    };
+    const rounding_case cases[] = {
+        {0.0, 0.0},
+        {below_half, 0.0},
+        {-below_half, -0.0},
+        {std::nextafter(0.5, 1.0), 1.0},
+        {0.5, 1.0},
+        {-0.5, -1.0},
+        {1.5, 2.0},
+        {2.5, 3.0},
+        {-2.5, -3.0},
+        {std::nextafter(1.5, 0.0), 1.0},
+        {std::nextafter(2.5, 0.0), 2.0},
+        {0x1p51 + 0.5, 0x1p51 + 1},
+        {largest_half, 0x1p52},
+        {-largest_half, -0x1p52},
+        {0x1p52 - 1, 0x1p52 - 1},
+    };
+    for (const rounding_case& c : cases) {
+        const double got = kit::nearest_integer(c.x);
+        EXPECT_EQ(got, c.nearest) << std::hexfloat << c.x;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.nearest)) << std::hexfloat << c.x;
+    }
 }
 
 }  // namespace

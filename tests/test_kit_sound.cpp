@@ -62,6 +62,14 @@ const std::string& ramp_file()
 }
 
 // A steady level, for sums.
+// The value already in the environment, else `value`, set there for the processes started after.
+std::string chosen_once(const char* name, const std::string& value)
+{
+    if (const char* set = std::getenv(name)) return set;
+    setenv(name, value.c_str(), 1);
+    return value;
+}
+
 std::string level_file(int level)
 {
     return write_wav("level" + std::to_string(level) + ".wav", 4410, 2,
@@ -273,10 +281,8 @@ TEST(KitSoundDevice, TheSoundCardHearsWhatTheOfflineMixHears)
 {
     // SDL's disk driver writes what the audio callback fills, in real time. The
     // windowed copy of this process takes the files this one chose.
-    if (!std::getenv("SDL_DISKAUDIOFILE")) setenv("SDL_DISKAUDIOFILE", (test_temp_dir() + "/device.raw").c_str(), 1);
-    if (!std::getenv("TORLUNE_TEST_RAMP")) setenv("TORLUNE_TEST_RAMP", ramp_file().c_str(), 1);
-    const std::string heard = std::getenv("SDL_DISKAUDIOFILE");
-    const std::string ramp = std::getenv("TORLUNE_TEST_RAMP");
+    const std::string heard = chosen_once("SDL_DISKAUDIOFILE", test_temp_dir() + "/device.raw");
+    const std::string ramp = chosen_once("TORLUNE_TEST_RAMP", ramp_file());
     in_windowed_kit(
         [&] {
             int h = LoadSoundMem(ramp.c_str());

@@ -39,7 +39,7 @@ Wav read_wav(const std::string& path)
 {
     Wav wav;
     auto bytes = file_bytes(path);
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(bytes.data() + 8, "WAVE", 4))
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return wav;
     bool have_format = false;
     for (size_t at = 12; at + 8 <= bytes.size();) {

@@ -85,19 +85,19 @@ TEST(ProgramEffects, TwoFadesDarkenMoreThanEitherAloneOldestFirst)
     effects.front().frame = 60;  // half transparent
     effects.back().frame = 90;   // a quarter opaque
 
-    int alone[2];
-    int index = 0;
+    std::vector<int> alone;
     for (const effect& e : effects) {
         white_screen();
         fade_in(e.frame, 0, 0, 640, 480);
-        alone[index++] = level_at_centre();
+        alone.push_back(level_at_centre());
     }
+    ASSERT_EQ(alone.size(), 2u);
     white_screen();
     run_effects();
     int both = level_at_centre();
     EXPECT_LT(both, alone[0] - 20);
     EXPECT_LT(both, alone[1] - 20);
-    EXPECT_NEAR(both, alone[0] * alone[1] / 255, 3);
+    EXPECT_NEAR(both, alone[0] * alone[1] / 255.0, 3);
     EXPECT_EQ(effects.front().frame, 61);
     EXPECT_EQ(effects.back().frame, 91);
 }

@@ -19,7 +19,8 @@ replay sample_replay()
     run.header.seed = 77;
     run.header.start_stage = 1;
     run.header.digest_interval = 4;
-    frame_input none, z, every;
+    const frame_input none{};  // nothing held
+    frame_input z, every;
     z.keys[key_code_z] = true;
     every.keys[key_code_x] = every.keys[key_code_right] = every.keys[57] = every.keys[1] = true;
     every.pad[3] = every.pad[31] = true;

@@ -4,7 +4,7 @@
 
 namespace {
 
-runner_options_result parse(std::vector<std::string> arguments) { return parse_runner_arguments(arguments); }
+runner_options_result parse(const std::vector<std::string>& arguments) { return parse_runner_arguments(arguments); }
 
 TEST(RunnerOptions, DefaultsRunTheScriptWithSeedOne)
 {

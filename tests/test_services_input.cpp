@@ -56,6 +56,22 @@ TEST(ServicesInput, HeldInputsCountUpAndAreJustPressedOnce)
     EXPECT_EQ(presses, 1);
 }
 
+TEST(ServicesInput, ResettingTheCountersZeroesEveryHoldCounterAndTheStick)
+{
+    ensure_headless_kit();
+    forget_input();
+    for (int frame = 0; frame < 3; ++frame) sample({.keys = {key_code_z}, .buttons = {3}, .hat = 9000});
+    ASSERT_EQ(key_held[key_code_z], 2);
+    ASSERT_EQ(pad_held[3], 2);
+    ASSERT_EQ(pov_held[hat_right], 2);
+    stick_x = 400;
+    reset_input_counters();
+    EXPECT_EQ(key_held[key_code_z], 0);
+    EXPECT_EQ(pad_held[3], 0);
+    EXPECT_EQ(pov_held[hat_right], 0);
+    EXPECT_EQ(stick_x, 0);
+}
+
 TEST(ServicesInput, PadButtonThreeConfirmsAndOthersDoNot)
 {
     ensure_headless_kit();

@@ -55,8 +55,8 @@ void boss::update()
 
 void boss::approach(float py)
 {
-    vx = facing * 1.5f;
-    vy = (py > y ? 1 : -1) * 1.5f;
+    vx = static_cast<float>(facing) * 1.5f;
+    vy = static_cast<float>(py > y ? 1 : -1) * 1.5f;
     x += vx;
     y += vy;
 }
@@ -65,7 +65,7 @@ void boss::approach(float py)
 void boss::leap()
 {
     if (anim_tick == leap_start) vy = leap_speed;
-    vx = facing * 2.0f;
+    vx = static_cast<float>(facing) * 2.0f;
     x += vx;
     y += vy;
 }
@@ -89,7 +89,8 @@ void boss::scatter_parts()
         const int dy = (game_rand() - 16383) * 100 / game_rand_max;
         const int picture = game_rand() % part_picture_count;
         if (!current_world) continue;
-        current_world->items.push_back(std::make_unique<parts>(x + dx, y + dy, picture));
+        current_world->items.push_back(
+            std::make_unique<parts>(x + static_cast<float>(dx), y + static_cast<float>(dy), picture));
         current_world->parts_left += 1;
     }
 }

@@ -10,8 +10,8 @@ std::uint64_t next_serial = 1;
 inline constexpr int death_countdown = 60;
 }  // namespace
 
-enemy::enemy(int kind, float centre_x, float centre_y)
-    : x(centre_x), y(centre_y), life(enemy_kinds[kind].life), kind(kind), serial(next_serial++)
+enemy::enemy(int kind_index, float centre_x, float centre_y)
+    : x(centre_x), y(centre_y), life(enemy_kinds[kind_index].life), kind(kind_index), serial(next_serial++)
 {
 }
 
@@ -34,8 +34,8 @@ void enemy::base_update()
     const float hh = enemy_kinds[kind].height / 2;
     if (x < hw + cell_size) x = hw + cell_size;
     if (y < hh + cell_size) y = hh + cell_size;
-    if (x > map_columns * cell_size - hw) x = map_columns * cell_size - hw;
-    if (y > map_rows * cell_size - hh) y = map_rows * cell_size - hh;
+    if (x > static_cast<float>(map_columns * cell_size) - hw) x = static_cast<float>(map_columns * cell_size) - hw;
+    if (y > static_cast<float>(map_rows * cell_size) - hh) y = static_cast<float>(map_rows * cell_size) - hh;
 
     tick += 1;
 }

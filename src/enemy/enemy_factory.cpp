@@ -8,8 +8,8 @@ template <class kind_class>
 std::unique_ptr<enemy> make_in_cell(int kind, int column, int row)
 {
     // The box's top-left corner sits on the cell's.
-    const float cx = column * cell_size + enemy_kinds[kind].width / 2;
-    const float cy = row * cell_size + enemy_kinds[kind].height / 2;
+    const float cx = static_cast<float>(column * cell_size) + enemy_kinds[kind].width / 2;
+    const float cy = static_cast<float>(row * cell_size) + enemy_kinds[kind].height / 2;
     return std::make_unique<kind_class>(cx, cy);
 }
 }  // namespace

@@ -21,7 +21,7 @@ void kinoko::update()
     if (!on_screen) return;
     if (life > 0 && anim == walking) {
         const int r = tick % fan_period;
-        x += facing;
+        x += static_cast<float>(facing);
         if (r == 0) fire_fan(x, y);
     }
     apply_gravity(*this);

@@ -4,7 +4,7 @@
 void potato::update()
 {
     if (!on_screen) return;
-    if (life > 0) x += facing * 2;
+    if (life > 0) x += static_cast<float>(facing * 2);
     apply_gravity(*this);
     base_update();
 }

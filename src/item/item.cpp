@@ -94,9 +94,8 @@ void parts::pick_up()
 // target, so the arrow settles on the nearest part.
 void parts::draw()
 {
-    if (parts_target.x < 0 || parts_target.y < 0) {
-        parts_target = {x, y};
-    } else if (distance_squared_to_player(parts_target.x, parts_target.y) > distance_squared_to_player(x, y)) {
+    const bool no_target = parts_target.x < 0 || parts_target.y < 0;
+    if (no_target || distance_squared_to_player(parts_target.x, parts_target.y) > distance_squared_to_player(x, y)) {
         parts_target = {x, y};
     }
     if (picture_index < 0 || picture_index >= part_picture_count) return;

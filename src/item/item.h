@@ -60,13 +60,13 @@ public:
 
 class bombe_small : public item {
 public:
-    bombe_small(float x, float y) : item(small_tank_kind, x, y) {}
+    bombe_small(float centre_x, float centre_y) : item(small_tank_kind, centre_x, centre_y) {}
     void pick_up() override;
 };
 
 class bombe_big : public item {
 public:
-    bombe_big(float x, float y) : item(big_tank_kind, x, y) {}
+    bombe_big(float centre_x, float centre_y) : item(big_tank_kind, centre_x, centre_y) {}
     void pick_up() override;
     void draw() override;
     bool touches(float player_x, float player_y) const override;
@@ -74,7 +74,7 @@ public:
 
 class parts : public item {
 public:
-    parts(float x, float y, int picture_index) : item(part_kind, x, y), picture_index(picture_index) {}
+    parts(float centre_x, float centre_y, int picture) : item(part_kind, centre_x, centre_y), picture_index(picture) {}
     void pick_up() override;
     void draw() override;
 

@@ -33,13 +33,18 @@ bool is_nan(double x) { return x != x; }
 bool is_infinite(double x) { return x - x != 0 && !is_nan(x); }
 double absolute(double x) { return x < 0 ? -x : x; }
 
-// Rounds to the nearest integer, halves away from zero; |x| < 2^52.
-double nearest_integer(double x)
+}  // namespace
+
+double kit::nearest_integer(double x)
 {
-    double magnitude = absolute(x);
-    auto whole = static_cast<double>(static_cast<std::int64_t>(magnitude + 0.5));
+    const double magnitude = absolute(x);
+    auto whole = static_cast<double>(static_cast<std::int64_t>(magnitude));
+    // The fraction is exact below 2^52; magnitude + 0.5 would round a value just under a half up.
+    if (magnitude - whole >= 0.5) whole += 1;
     return x < 0 ? -whole : whole;
 }
+
+namespace {
 
 // (-1)^(n/2) / n!, rounded once per division; folded by the compiler.
 constexpr double series_term(int n)
@@ -55,6 +60,7 @@ double sine_series(double r)
     constexpr int last = 19;
     constexpr auto terms = [] {
         std::array<double, last + 1> t{};
+        // cppcheck-suppress containerOutOfBounds ; the table has last + 1 rows
         for (int n = 3; n <= last; n += 2) t[n] = series_term(n);
         return t;
     }();
@@ -71,6 +77,7 @@ double cosine_series(double r)
     constexpr int last = 20;
     constexpr auto terms = [] {
         std::array<double, last + 1> t{};
+        // cppcheck-suppress containerOutOfBounds ; the table has last + 1 rows
         for (int n = 4; n <= last; n += 2) t[n] = series_term(n);
         return t;
     }();
@@ -92,7 +99,7 @@ int reduce_quarter_turns(double x, double& r)
         // exactly (with pi as rounded) keeps the result defined and the same everywhere.
         x = kit::fmod(x, 2 * pi);
     }
-    const double k = nearest_integer(x * two_over_pi);
+    const double k = kit::nearest_integer(x * two_over_pi);
     r = ((x - k * half_pi_1) - k * half_pi_2) - k * half_pi_3;
     const auto quarter = static_cast<std::int64_t>(k);
     return static_cast<int>(((quarter % 4) + 4) % 4);
@@ -114,9 +121,10 @@ double arc_tangent_unit(double t)
     double u = t / (1 + std::sqrt(1 + t * t));
     constexpr int last = 25;  // |u| <= tan(pi/16): u^27/27 is below the last bit
     constexpr auto terms = [] {
-        std::array<double, last + 1> t{};
-        for (int n = 3; n <= last; n += 2) t[n] = (n % 4 == 3 ? -1.0 : 1.0) / n;
-        return t;
+        std::array<double, last + 1> table{};
+        // cppcheck-suppress containerOutOfBounds ; the table has last + 1 rows
+        for (int n = 3; n <= last; n += 2) table[n] = (n % 4 == 3 ? -1.0 : 1.0) / n;
+        return table;
     }();
     const double z = u * u;
     double sum = 0;

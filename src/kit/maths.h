@@ -14,5 +14,7 @@ double cos(double x);
 double atan2(double y, double x);
 // x - n * y with n = x / y truncated; exact, with the sign of x.
 double fmod(double x, double y);
+// The nearest integer, halves away from zero, for |x| < 2^52.
+double nearest_integer(double x);
 
 }  // namespace kit

@@ -36,8 +36,10 @@ bool dive_held() { return held(key_code_down) || pad_down[pad_dive_button] != 0;
 void run()
 {
     float old_x = player.x;
-    float dx = run_speed * static_cast<float>(held(key_code_right) - held(key_code_left)) +
-               static_cast<float>(stick_x / stick_divisor);
+    // The stick moves the player in whole steps, five each way: the division truncates on purpose.
+    const int stick_steps = stick_x / stick_divisor;
+    float dx =
+        run_speed * static_cast<float>(held(key_code_right) - held(key_code_left)) + static_cast<float>(stick_steps);
     float new_x = old_x + dx;
     if (new_x > old_x) player.facing = 1;
     if (new_x < old_x) player.facing = -1;
@@ -75,8 +77,8 @@ void clamp_to_map(int max_column, int max_row)
 {
     if (player.x < lowest_centre) player.x = lowest_centre;
     if (player.y < lowest_centre) player.y = lowest_centre;
-    float highest_x = static_cast<float>(max_column * cell_size - player_half);
-    float highest_y = static_cast<float>(max_row * cell_size - player_half);
+    float highest_x = static_cast<float>(max_column * cell_size) - player_half;
+    float highest_y = static_cast<float>(max_row * cell_size) - player_half;
     if (player.x > highest_x) player.x = highest_x;
     if (player.y > highest_y) player.y = highest_y;
 }

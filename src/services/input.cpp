@@ -54,6 +54,7 @@ void reset_input_counters()
 {
     for (int& held : key_held) held = 0;
     for (int& held : pad_held) held = 0;
+    for (int& held : pov_held) held = 0;
     stick_x = 0;
 }
 

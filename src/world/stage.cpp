@@ -61,9 +61,9 @@ bossStage::bossStage() : stage(boss_stage_index)
     if (!loaded_) return;
     std::unique_ptr<enemy> boss = make_boss(boss_left, boss_top);
     if (!boss) return;
-    boss_enemy = boss.get();
-    boss_serial = boss->serial;
     current_world->enemies.push_back(std::move(boss));
+    boss_enemy = current_world->enemies.back().get();
+    boss_serial = boss_enemy->serial;
 }
 
 namespace {

@@ -18,7 +18,9 @@ const std::array<start_cell, stage_count> stage_start_cells = one_row_each<start
 
 namespace {
 
-float cell_centre(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
+constexpr int half_cell = cell_size / 2;
+
+float cell_centre(int index) { return static_cast<float>(index * cell_size + half_cell); }
 
 }  // namespace
 

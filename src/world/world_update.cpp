@@ -20,14 +20,16 @@ float stop_at_wall_x(float from, float to, float y)
 {
     int column = cell_of(to);
     if (column == cell_of(from) || !current_world->is_wall(cell_of(y), column)) return to;
-    return to < from ? (column + 1) * cell_size + player_half : column * cell_size - player_half;
+    return to < from ? static_cast<float>((column + 1) * cell_size) + player_half
+                     : static_cast<float>(column * cell_size) - player_half;
 }
 
 float stop_at_wall_y(float from, float to, float x)
 {
     int row = cell_of(to);
     if (row == cell_of(from) || !current_world->is_wall(row, cell_of(x))) return to;
-    return to < from ? (row + 1) * cell_size + player_half : row * cell_size - player_half;
+    return to < from ? static_cast<float>((row + 1) * cell_size) + player_half
+                     : static_cast<float>(row * cell_size) - player_half;
 }
 
 // The push-out only looks at the cells around the centre, so a shove deep

@@ -53,7 +53,7 @@ struct mood_reader {
 // A ridge that wraps around the picture's width, so the rock line is seamless left to right.
 struct ridge {
     double base, amplitude;
-    double phase[6];
+    double phase[6] = {};
     static constexpr int waves[6] = {1, 2, 3, 5, 8, 13};
     ridge(dice& d, double b, double a) : base(b), amplitude(a)
     {

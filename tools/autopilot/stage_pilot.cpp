@@ -18,7 +18,9 @@ constexpr float brood_reach = 200.0f;
 constexpr float brood_flight = 240.0f;  // a brood this close is outrun
 constexpr int brood_crowd = 3;          // below this a tank comes before anything else
 
-float centre_of(int index) { return static_cast<float>(index * cell_size + cell_size / 2); }
+constexpr int half_cell = cell_size / 2;
+
+float centre_of(int index) { return static_cast<float>(index * cell_size + half_cell); }
 
 bool shooting(const player_record& p) { return p.state == player_state::shoot || p.state == player_state::air_shoot; }
 
@@ -37,7 +39,7 @@ void stage_pilot::find_costs(cell from)
 {
     columns_ = map_columns;
     rows_ = map_rows;
-    cost_.assign(static_cast<std::size_t>(columns_ * rows_), unreached);
+    cost_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), unreached);
     came_from_.assign(cost_.size(), -1);
     using entry = std::pair<int, int>;  // cost, cell index
     std::priority_queue<entry, std::vector<entry>, std::greater<entry>> frontier;

@@ -1,13 +1,13 @@
 // Crisp text at full resolution in the game's own Japanese font, found through fontconfig.
 #pragma once
 
+#include <SDL_ttf.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "image.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 enum class align { left, centre, right };
 

@@ -50,10 +50,11 @@ void make_music(const fs::path& assets, const fs::path& game)
     for (const auto& source : sources(assets / "music", ".mml")) {
         auto start = std::chrono::steady_clock::now();
         Track track = render_score(read_score(source.string()));
+        const size_t frames = track.stereo.size() / 2;  // left and right samples
         write_mp3((game / "media" / "bgm" / source.stem()).string() + ".mp3", track.stereo, 160);
         std::printf("  bgm/%s.mp3  %.2f s, loop %.3f s, seam %.2g, made in %.2f s\n", source.stem().c_str(),
-                    static_cast<double>(track.stereo.size() / 2) / sample_rate,
-                    static_cast<double>(track.loop_sample) / sample_rate, track.seam_mismatch, seconds_since(start));
+                    static_cast<double>(frames) / sample_rate, static_cast<double>(track.loop_sample) / sample_rate,
+                    track.seam_mismatch, seconds_since(start));
     }
 }
 

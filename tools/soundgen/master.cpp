@@ -27,7 +27,12 @@ void master(std::vector<float>& stereo, bool trim_end)
     while (keep >= 2 && std::fabs(stereo[keep - 1]) < 2e-4f && std::fabs(stereo[keep - 2]) < 2e-4f) keep -= 2;
     stereo.resize(keep);
     const size_t fade = std::min<size_t>(keep / 2, 2 * 441);
-    for (size_t i = 0; i < fade; ++i) stereo[keep - 1 - i] *= static_cast<float>(i / 2) / (fade / 2);
+    // Both samples of a frame fade alike: the halvings count whole frames.
+    const size_t fade_frames = fade / 2;
+    for (size_t i = 0; i < fade; ++i) {
+        const size_t frame = i / 2;
+        stereo[keep - 1 - i] *= static_cast<float>(frame) / static_cast<float>(fade_frames);
+    }
 }
 
 }  // namespace soundgen

@@ -111,7 +111,7 @@ Settings parse_settings(const std::vector<std::string>& words, size_t first, con
     return settings;
 }
 
-Tone tone_from(const Settings& settings, Tone base)
+Tone tone_from(const Settings& settings, const Tone& base)
 {
     static const std::set<std::string> known = {"wave",   "length",       "freq",      "sweep",   "duty", "detune",
                                                 "attack", "decay",        "sustain",   "release", "gain", "filter",

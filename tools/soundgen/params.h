@@ -37,6 +37,6 @@ std::string strip_comment(const std::string& line);
 Settings parse_settings(const std::vector<std::string>& words, size_t first, const std::string& where);
 
 // Applies every tone key found to `base`; an unknown key is an error.
-Tone tone_from(const Settings& settings, Tone base);
+Tone tone_from(const Settings& settings, const Tone& base);
 
 }  // namespace soundgen

@@ -23,8 +23,10 @@ void reach_parent_console()
     };
     const bool out_unset = unset(STD_OUTPUT_HANDLE), error_unset = unset(STD_ERROR_HANDLE);
     if ((!out_unset && !error_unset) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    if (out_unset) std::freopen("CONOUT$", "w", stdout);
-    if (error_unset) std::freopen("CONOUT$", "w", stderr);
+    const bool out_reached = !out_unset || std::freopen("CONOUT$", "w", stdout);
+    const bool error_reached = !error_unset || std::freopen("CONOUT$", "w", stderr);
+    // Neither reopened: the console is let go, and the lines go nowhere as without one.
+    if (!out_reached && !error_reached) FreeConsole();
 }
 
 }  // namespace kit

@@ -15,7 +15,6 @@ using kit::detail::feed;
 using kit::detail::feed_frames;
 using kit::detail::mixed_sound;
 using kit::detail::mixed_sounds;
-using kit::detail::mixer_lock;
 using kit::detail::pcm;
 using kit::detail::voice;
 

@@ -12,11 +12,11 @@ namespace kit::detail {
 int mixer_add_sound(int buffers);  // the sound's index
 // A sound is either held decoded (effects) or read from its file as it plays (music).
 // Sounds are added and cleared on the game's thread only.
-void mixer_set_samples(int sound, std::shared_ptr<const pcm> samples);
-void mixer_set_stream_file(int sound, const std::string& path);
-void mixer_set_loop_frame(int sound, long long frame);
-void mixer_play(int sound, bool looping);  // restarts the oldest play when all buffers play
-void mixer_stop(int sound);                // every play of the sound
+void mixer_set_samples(int index, std::shared_ptr<const pcm> samples);
+void mixer_set_stream_file(int index, const std::string& path);
+void mixer_set_loop_frame(int index, long long frame);
+void mixer_play(int index, bool looping);  // restarts the oldest play when all buffers play
+void mixer_stop(int index);                // every play of the sound
 void mixer_stop_all();
 void mixer_clear();
 // What is ready, never waiting: a streamed play whose decoding lags is silent for the moment.

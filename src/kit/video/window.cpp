@@ -3,6 +3,8 @@
 // or in the background. None of this changes what the game sees.
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "kit/kit_internal.h"
 
 namespace {
@@ -42,7 +44,7 @@ void starting_size(int& w, int& h)
     const kit::window_size size = kit::starting_window_size(room);
     kit::log("the window opens at " + std::to_string(size.w) + " x " + std::to_string(size.h) + " on a desktop of " +
              std::to_string(room.usable_width) + " x " + std::to_string(room.usable_height) + " at " +
-             std::to_string(static_cast<int>(room.scale * 100 + 0.5)) + " %");
+             std::to_string(std::lround(room.scale * 100)) + " %");
     w = size.w;
     h = size.h;
 }
