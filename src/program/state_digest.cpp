@@ -1,7 +1,7 @@
 #include "program/state_digest.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "enemy/enemy.h"
 #include "item/item.h"
@@ -29,7 +29,13 @@ public:
         return *this;
     }
     digester& add_int(long long value) { return add(static_cast<std::uint64_t>(value), 8); }
-    digester& add_float(float value) { return add(std::bit_cast<std::uint32_t>(value)); }
+    // memcpy, not std::bit_cast: the page's C++ library (Debian's emscripten) has no bit_cast.
+    digester& add_float(float value)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return add(bits);
+    }
     std::uint32_t value() const { return hash_; }
 
 private:
