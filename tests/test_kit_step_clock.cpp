@@ -42,9 +42,9 @@ struct display_case {
 // Test lists name a display by its name, not its bytes.
 void PrintTo(const display_case& display, std::ostream* out) { *out << display.name; }
 
-class StepClockDisplays : public testing::TestWithParam<display_case> {};
+class KitStepClockDisplays : public testing::TestWithParam<display_case> {};
 
-TEST_P(StepClockDisplays, SixtyStepsASecondWhateverTheDisplay)
+TEST_P(KitStepClockDisplays, SixtyStepsASecondWhateverTheDisplay)
 {
     const display_case& display = GetParam();
     kit::step_clock clock;
@@ -53,7 +53,7 @@ TEST_P(StepClockDisplays, SixtyStepsASecondWhateverTheDisplay)
     EXPECT_EQ(seen.most_in_one_frame, display.most_in_one_frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, StepClockDisplays,
+INSTANTIATE_TEST_SUITE_P(Rates, KitStepClockDisplays,
                          testing::Values(display_case{"at_60_hz", 60, 0, 1},
                                          display_case{"at_60_hz_with_2_ms_wobble", 60, 2, 1},
                                          display_case{"at_59_94_hz", 59.94, 0, 1}, display_case{"at_75_hz", 75, 0, 1},
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, StepClockDisplays,
                                          display_case{"at_50_hz", 50, 0, 2}, display_case{"at_30_hz", 30, 0, 2}),
                          [](const testing::TestParamInfo<display_case>& info) { return info.param.name; });
 
-TEST(StepClock, SixtyHertzStepsOncePerFrameEvenWhenItWobbles)
+TEST(KitStepClock, SixtyHertzStepsOncePerFrameEvenWhenItWobbles)
 {
     kit::step_clock clock;
     const steps_seen seen = run_display(clock, 60, 10, 0, 3);
@@ -81,9 +81,9 @@ struct near_sixty_case {
 
 void PrintTo(const near_sixty_case& display, std::ostream* out) { *out << display.name; }
 
-class StepClockNearSixtyHertz : public testing::TestWithParam<near_sixty_case> {};
+class KitStepClockNearSixtyHertz : public testing::TestWithParam<near_sixty_case> {};
 
-TEST_P(StepClockNearSixtyHertz, StepsOncePerFrameForTenMinutes)
+TEST_P(KitStepClockNearSixtyHertz, StepsOncePerFrameForTenMinutes)
 {
     const near_sixty_case& display = GetParam();
     kit::step_clock clock;
@@ -93,21 +93,21 @@ TEST_P(StepClockNearSixtyHertz, StepsOncePerFrameForTenMinutes)
     EXPECT_NEAR(seen.total, 600 * 60, 600 * 60 * 0.005);  // 60 steps a second, within half a percent
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, StepClockNearSixtyHertz,
+INSTANTIATE_TEST_SUITE_P(Displays, KitStepClockNearSixtyHertz,
                          testing::Values(near_sixty_case{"at_59_94_hz_with_1_ms_wobble", 59.94, 1},
                                          near_sixty_case{"at_60_05_hz_with_1_ms_wobble", 60.05, 1},
                                          near_sixty_case{"at_60_2_hz_with_2_ms_wobble", 60.2, 2},
                                          near_sixty_case{"at_59_8_hz_with_3_ms_wobble", 59.8, 3}),
                          [](const testing::TestParamInfo<near_sixty_case>& info) { return info.param.name; });
 
-TEST(StepClock, HundredTwentyHertzStepsEveryOtherFrame)
+TEST(KitStepClock, HundredTwentyHertzStepsEveryOtherFrame)
 {
     kit::step_clock clock;
     const steps_seen seen = run_display(clock, 120, 10);
     EXPECT_EQ(seen.frames_without_a_step, 600);
 }
 
-TEST(StepClock, FirstFrameStepsAtOnce)
+TEST(KitStepClock, FirstFrameStepsAtOnce)
 {
     kit::step_clock clock;
     EXPECT_EQ(clock.steps_due(98765.4), 1);
@@ -115,7 +115,7 @@ TEST(StepClock, FirstFrameStepsAtOnce)
 
 // A tab in the background gets no animation frames; back, it goes on from
 // where it stood instead of racing through the seconds it missed.
-TEST(StepClock, HiddenTabComesBackWithoutRacing)
+TEST(KitStepClock, HiddenTabComesBackWithoutRacing)
 {
     kit::step_clock clock;
     const steps_seen before = run_display(clock, 60, 1, 0);
@@ -127,7 +127,7 @@ TEST(StepClock, HiddenTabComesBackWithoutRacing)
 
 // A stall of a couple of frames (a slow frame, a garbage collection) is made
 // up at once, so the game keeps to the page's clock.
-TEST(StepClock, ShortStallIsMadeUp)
+TEST(KitStepClock, ShortStallIsMadeUp)
 {
     kit::step_clock clock;
     run_display(clock, 60, 1, 0);  // frames at 0 .. 983.3 ms: 60 steps
@@ -136,7 +136,7 @@ TEST(StepClock, ShortStallIsMadeUp)
     EXPECT_EQ(clock.steps_due(1000.0 + 8 * 1000.0 / 60), 5);  // a busy page's tenth of a second
 }
 
-TEST(StepClock, LongStallTakesOneStepAndDropsTheRest)
+TEST(KitStepClock, LongStallTakesOneStepAndDropsTheRest)
 {
     kit::step_clock clock;
     run_display(clock, 60, 1, 0);
@@ -144,7 +144,7 @@ TEST(StepClock, LongStallTakesOneStepAndDropsTheRest)
     EXPECT_EQ(clock.steps_due(1000.0 + 11 * 1000.0 / 60), 1);
 }
 
-TEST(StepClock, ClockThatStandsStillTakesNoStep)
+TEST(KitStepClock, ClockThatStandsStillTakesNoStep)
 {
     kit::step_clock clock;
     EXPECT_EQ(clock.steps_due(500), 1);

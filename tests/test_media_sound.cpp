@@ -99,9 +99,9 @@ Decoded decode_mp3(const std::string& path)
 
 const char* const effects[] = {"player_jump", "shoot", "get_air", "enemy_shoot", "enemy_destroy"};
 
-class SoundEffect : public ::testing::TestWithParam<const char*> {};
+class MediaSoundEffect : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(SoundEffect, IsAShortLoudUnclippedWav)
+TEST_P(MediaSoundEffect, IsAShortLoudUnclippedWav)
 {
     Wav wav = read_wav(media(std::string("se/") + GetParam() + ".wav"));
     ASSERT_TRUE(wav.ok) << GetParam();
@@ -125,7 +125,7 @@ TEST_P(SoundEffect, IsAShortLoudUnclippedWav)
     EXPECT_LT(std::abs(static_cast<int>(wav.samples.back())), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, SoundEffect, ::testing::ValuesIn(effects),
+INSTANTIATE_TEST_SUITE_P(Generated, MediaSoundEffect, ::testing::ValuesIn(effects),
                          [](const auto& info) { return std::string(info.param); });
 
 // The energy of the difference of two sounds, sample by sample (the shorter
@@ -142,7 +142,7 @@ double relative_difference(const std::vector<short>& a, const std::vector<short>
     return energy > 0.0 ? difference / energy : 0.0;
 }
 
-TEST(SoundEffects, AreDistinctFromEachOther)
+TEST(MediaSoundEffects, AreDistinctFromEachOther)
 {
     std::vector<std::vector<short>> all;
     for (const char* name : effects) all.push_back(read_wav(media(std::string("se/") + name + ".wav")).samples);
@@ -178,12 +178,12 @@ const TrackCase tracks_looping_whole[] = {boss_track};
 
 std::string track_name(const ::testing::TestParamInfo<TrackCase>& info) { return info.param.name; }
 
-class MusicTrack : public ::testing::TestWithParam<TrackCase> {};
-class LoopingTrack : public ::testing::TestWithParam<TrackCase> {};
-class TrackWithIntro : public ::testing::TestWithParam<TrackCase> {};
-class TrackLoopingWhole : public ::testing::TestWithParam<TrackCase> {};
+class MediaMusicTrack : public ::testing::TestWithParam<TrackCase> {};
+class MediaLoopingTrack : public ::testing::TestWithParam<TrackCase> {};
+class MediaTrackWithIntro : public ::testing::TestWithParam<TrackCase> {};
+class MediaTrackLoopingWhole : public ::testing::TestWithParam<TrackCase> {};
 
-TEST_P(MusicTrack, DecodesToStereoOfTheRightLength)
+TEST_P(MediaMusicTrack, DecodesToStereoOfTheRightLength)
 {
     const TrackCase& t = GetParam();
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
@@ -199,7 +199,7 @@ TEST_P(MusicTrack, DecodesToStereoOfTheRightLength)
     EXPECT_GT(peak, 10000) << t.name << " is too quiet";
 }
 
-TEST_P(MusicTrack, CarriesTheLameTagForGaplessDecoding)
+TEST_P(MediaMusicTrack, CarriesTheLameTagForGaplessDecoding)
 {
     const TrackCase& t = GetParam();
     auto bytes = file_bytes(media(std::string("bgm/") + t.name + ".mp3"));
@@ -211,7 +211,7 @@ TEST_P(MusicTrack, CarriesTheLameTagForGaplessDecoding)
     EXPECT_NE(head.find("LAME"), std::string::npos) << t.name;
 }
 
-TEST_P(LoopingTrack, EndsOnABarLine)
+TEST_P(MediaLoopingTrack, EndsOnABarLine)
 {
     const TrackCase& t = GetParam();
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
@@ -222,7 +222,7 @@ TEST_P(LoopingTrack, EndsOnABarLine)
     EXPECT_NEAR(bars, std::round(bars), 1e-6) << t.name << " lasts " << bars << " bars";
 }
 
-TEST_P(TrackWithIntro, JoinsItsLoopPointWithoutAClick)
+TEST_P(MediaTrackWithIntro, JoinsItsLoopPointWithoutAClick)
 {
     const TrackCase& t = GetParam();
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
@@ -246,7 +246,7 @@ TEST_P(TrackWithIntro, JoinsItsLoopPointWithoutAClick)
     EXPECT_GT(energy, 1e6 * window) << t.name << ": the join should be heard, not hidden in silence";
 }
 
-TEST_P(TrackLoopingWhole, WrapsToItsStartWithoutAClick)
+TEST_P(MediaTrackLoopingWhole, WrapsToItsStartWithoutAClick)
 {
     const TrackCase& t = GetParam();
     Decoded d = decode_mp3(media(std::string("bgm/") + t.name + ".mp3"));
@@ -264,9 +264,9 @@ TEST_P(TrackLoopingWhole, WrapsToItsStartWithoutAClick)
     EXPECT_GT(energy / 4096, 1e5) << t.name << ": the join should be heard, not hidden in silence";
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, MusicTrack, ::testing::ValuesIn(tracks), track_name);
-INSTANTIATE_TEST_SUITE_P(Generated, LoopingTrack, ::testing::ValuesIn(looping_tracks), track_name);
-INSTANTIATE_TEST_SUITE_P(Generated, TrackWithIntro, ::testing::ValuesIn(tracks_with_intro), track_name);
-INSTANTIATE_TEST_SUITE_P(Generated, TrackLoopingWhole, ::testing::ValuesIn(tracks_looping_whole), track_name);
+INSTANTIATE_TEST_SUITE_P(Generated, MediaMusicTrack, ::testing::ValuesIn(tracks), track_name);
+INSTANTIATE_TEST_SUITE_P(Generated, MediaLoopingTrack, ::testing::ValuesIn(looping_tracks), track_name);
+INSTANTIATE_TEST_SUITE_P(Generated, MediaTrackWithIntro, ::testing::ValuesIn(tracks_with_intro), track_name);
+INSTANTIATE_TEST_SUITE_P(Generated, MediaTrackLoopingWhole, ::testing::ValuesIn(tracks_looping_whole), track_name);
 
 }  // namespace

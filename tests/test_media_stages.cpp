@@ -119,9 +119,9 @@ const StageCase stage_cases[] = {
 
 void PrintTo(const StageCase& s, std::ostream* os) { *os << s.file; }
 
-class StageMap : public ::testing::TestWithParam<StageCase> {};
+class MediaStageMap : public ::testing::TestWithParam<StageCase> {};
 
-TEST_P(StageMap, IsARectangleOfKnownCodesWithWallsAllAround)
+TEST_P(MediaStageMap, IsARectangleOfKnownCodesWithWallsAllAround)
 {
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
@@ -142,7 +142,7 @@ TEST_P(StageMap, IsARectangleOfKnownCodesWithWallsAllAround)
     }
 }
 
-TEST_P(StageMap, StartAndSpiderCellsAreOpen)
+TEST_P(MediaStageMap, StartAndSpiderCellsAreOpen)
 {
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
@@ -160,7 +160,7 @@ TEST_P(StageMap, StartAndSpiderCellsAreOpen)
         for (int c = 28; c <= 30; ++c) EXPECT_TRUE(open_cell(g, c, r)) << s.file << " spider cell " << c << "," << r;
 }
 
-TEST_P(StageMap, EverythingPlacedIsReachableFromTheStart)
+TEST_P(MediaStageMap, EverythingPlacedIsReachableFromTheStart)
 {
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
@@ -170,7 +170,7 @@ TEST_P(StageMap, EverythingPlacedIsReachableFromTheStart)
     EXPECT_TRUE(lost.empty());
 }
 
-TEST_P(StageMap, HoldsItsPartsAndKinds)
+TEST_P(MediaStageMap, HoldsItsPartsAndKinds)
 {
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
@@ -183,7 +183,7 @@ TEST_P(StageMap, HoldsItsPartsAndKinds)
     }
 }
 
-TEST_P(StageMap, LargeTanksHaveRoomAboveOrBelow)
+TEST_P(MediaStageMap, LargeTanksHaveRoomAboveOrBelow)
 {
     const StageCase& s = GetParam();
     Grid g = read_grid(stage_path(s.file));
@@ -194,10 +194,10 @@ TEST_P(StageMap, LargeTanksHaveRoomAboveOrBelow)
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, StageMap, ::testing::ValuesIn(stage_cases),
+INSTANTIATE_TEST_SUITE_P(Shipped, MediaStageMap, ::testing::ValuesIn(stage_cases),
                          [](const auto& info) { return std::string("stage") + std::to_string(info.index + 1); });
 
-TEST(StageMapCheck, FindsAPartSealedBehindWalls)
+TEST(MediaStageMapCheck, FindsAPartSealedBehindWalls)
 {
     std::string path = write_fixture("sealed.csv",
                                      "1,1,1,1,1\n"
@@ -212,7 +212,7 @@ TEST(StageMapCheck, FindsAPartSealedBehindWalls)
     EXPECT_TRUE(unreachable_entities(g, 1, 2).empty());
 }
 
-TEST(StageMapCheck, FilesHoldOnlyDigitsCommasAndLineEnds)
+TEST(MediaStageMapCheck, FilesHoldOnlyDigitsCommasAndLineEnds)
 {
     // A trailing comma or a blank line would give the game an extra value or row.
     for (const auto& s : stage_cases) {

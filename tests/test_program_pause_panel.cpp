@@ -41,7 +41,7 @@ int pixels_of(std::uint32_t colour, int top, int bottom)
 
 }  // namespace
 
-TEST(PausePanel, DimsTheLastFrameAndDrawsThePanelInThePalette)
+TEST(ProgramPausePanel, DimsTheLastFrameAndDrawsThePanelInThePalette)
 {
     ensure_headless_kit();
     SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
@@ -60,7 +60,7 @@ TEST(PausePanel, DimsTheLastFrameAndDrawsThePanelInThePalette)
 }
 
 // The names the game draws with hold the values the screens' palette gives them.
-TEST(PausePanel, ThePalettesNamesMatchAssetsPalette)
+TEST(ProgramPausePanel, ThePalettesNamesMatchAssetsPalette)
 {
     std::ifstream file(std::string(TORLUNE_SOURCE_DIR) + "/assets/screens/palette.txt");
     ASSERT_TRUE(file) << "cannot read assets/screens/palette.txt";

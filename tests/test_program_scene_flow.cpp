@@ -25,7 +25,7 @@ bool blue_text_near(int y)
 
 }  // namespace
 
-TEST(ProgramScenes, ConfirmOnTheTitlesFirstFrameLeadsToTheStoryNextFrame)
+TEST(ProgramSceneFlow, ConfirmOnTheTitlesFirstFrameLeadsToTheStoryNextFrame)
 {
     game& g = game_in_scene(scene_title);
     page = 0;
@@ -41,7 +41,7 @@ TEST(ProgramScenes, ConfirmOnTheTitlesFirstFrameLeadsToTheStoryNextFrame)
     EXPECT_EQ(effects.front().frame, 2) << "the title's fade goes on over the story";
 }
 
-TEST(ProgramScenes, TitleWaitsWithoutConfirm)
+TEST(ProgramSceneFlow, TitleWaitsWithoutConfirm)
 {
     game& g = game_in_scene(scene_title);
     run_frames(g, 3);
@@ -50,7 +50,7 @@ TEST(ProgramScenes, TitleWaitsWithoutConfirm)
     EXPECT_EQ(effects.size(), 1u) << "only the first frame pushes a fade";
 }
 
-TEST(ProgramScenes, StoryIgnoresConfirmUpToFrame300)
+TEST(ProgramSceneFlow, StoryIgnoresConfirmUpToFrame300)
 {
     struct story_case {
         int press_frame;
@@ -68,7 +68,7 @@ TEST(ProgramScenes, StoryIgnoresConfirmUpToFrame300)
     }
 }
 
-TEST(ProgramScenes, LastControlPageLeadsToTheStageSelect)
+TEST(ProgramSceneFlow, LastControlPageLeadsToTheStageSelect)
 {
     game& g = game_in_scene(scene_story, 900);
     page = 6;
@@ -84,7 +84,7 @@ TEST(ProgramScenes, LastControlPageLeadsToTheStageSelect)
     EXPECT_EQ(g.scene_frame, 0);
 }
 
-TEST(ProgramScenes, EpilogueLastPageLeadsToTheEnding)
+TEST(ProgramSceneFlow, EpilogueLastPageLeadsToTheEnding)
 {
     game& g = game_in_scene(scene_epilogue);
     page = 3;
@@ -99,7 +99,7 @@ TEST(ProgramScenes, EpilogueLastPageLeadsToTheEnding)
     EXPECT_EQ(page, 0);
 }
 
-TEST(ProgramScenes, EndingShowsTheCountFrom301AndSwitchesOn361)
+TEST(ProgramSceneFlow, EndingShowsTheCountFrom301AndSwitchesOn361)
 {
     game& g = game_in_scene(scene_ending, 300);
     parts_collected = 12;
@@ -142,7 +142,7 @@ std::vector<std::uint32_t> screen_above_the_count()
 
 }  // namespace
 
-TEST(ProgramScenes, FromItsThreeHundredthFrameTheEndingShowsAllFivePicturesStanding)
+TEST(ProgramSceneFlow, FromItsThreeHundredthFrameTheEndingShowsAllFivePicturesStanding)
 {
     test_game();
     const std::filesystem::path here = std::filesystem::current_path();
@@ -167,7 +167,7 @@ TEST(ProgramScenes, FromItsThreeHundredthFrameTheEndingShowsAllFivePicturesStand
 
 // A scene value outside the table, or a row left empty, never calls through
 // the table: the fault is logged and the title comes next, from its first frame.
-TEST(ProgramScenes, ASceneOutsideTheTableIsLoggedAndTheTitleComesNext)
+TEST(ProgramSceneFlow, ASceneOutsideTheTableIsLoggedAndTheTitleComesNext)
 {
     for (int outside : {-1, static_cast<int>(scene_count), 1000, static_cast<int>(scene_story)}) {
         SCOPED_TRACE(outside);

@@ -76,9 +76,9 @@ std::vector<frame_note> play_recorded(const std::string& name)
     return notes;
 }
 
-class ReplayPictures : public ::testing::TestWithParam<const char*> {};
+class ReplayPicturesAhead : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ReplayPictures, NoFrameStopsToDecodeAndEveryTextIsInTheTable)
+TEST_P(ReplayPicturesAhead, NoFrameStopsToDecodeAndEveryTextIsInTheTable)
 {
     const std::vector<frame_note> notes = play_recorded(GetParam());
     ASSERT_GT(notes.size(), 100u);
@@ -93,9 +93,10 @@ TEST_P(ReplayPictures, NoFrameStopsToDecodeAndEveryTextIsInTheTable)
         small_decodes += d.while_drawing;
         formed_while_drawing += d.formed_while_drawing;
         formed_ahead += d.formed_ahead;
-        if (first)
+        if (first) {
             EXPECT_EQ(d.while_drawing, 0) << "frame " << notes[i].frame << ", the first of the " << scene_name(scene)
                                           << ", decoded while drawing";
+        }
         EXPECT_LT(d.largest_while_drawing, screenful)
             << "frame " << notes[i].frame << " (" << scene_name(scene) << ") decoded a screenful while drawing";
         EXPECT_LT(d.formed_while_drawing, screenful)
@@ -111,7 +112,7 @@ TEST_P(ReplayPictures, NoFrameStopsToDecodeAndEveryTextIsInTheTable)
         EXPECT_EQ(line.find("outside the game's text table"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, ReplayPictures,
+INSTANTIATE_TEST_SUITE_P(Recorded, ReplayPicturesAhead,
                          ::testing::Values("opening", "stage1_clear", "stage2_clear", "spider",
                                            "spider_without_unlimited_air", "whole_game"));
 

@@ -46,7 +46,7 @@ int spider_arrival(unsigned int seed, float& last_x, float& last_y)
 
 }  // namespace
 
-TEST(Lair, TheSpiderFindsAPlayerWaitingAtTheStartWithinFifteenSeconds)
+TEST(WorldLair, TheSpiderFindsAPlayerWaitingAtTheStartWithinFifteenSeconds)
 {
     ensure_headless_kit();
     std::ostringstream arrivals;

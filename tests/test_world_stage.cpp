@@ -25,7 +25,7 @@ std::string map_text(int columns, int rows, std::vector<std::array<int, 3>> extr
     return stage_file_text(grid);
 }
 
-class Stages : public ::testing::Test {
+class WorldStages : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,7 +52,7 @@ protected:
     std::string folder;
 };
 
-TEST_F(Stages, AStageWithoutPartsIsClearedBeforeAnythingMoves)
+TEST_F(WorldStages, AStageWithoutPartsIsClearedBeforeAnythingMoves)
 {
     stage s(0);
     ASSERT_TRUE(s.loaded());
@@ -64,7 +64,7 @@ TEST_F(Stages, AStageWithoutPartsIsClearedBeforeAnythingMoves)
     EXPECT_EQ(player.frame_count, 0) << "the world was not updated";
 }
 
-TEST_F(Stages, RunsUntilTheAirIsGone)
+TEST_F(WorldStages, RunsUntilTheAirIsGone)
 {
     stage s(1);
     ASSERT_TRUE(s.loaded());
@@ -81,7 +81,7 @@ TEST_F(Stages, RunsUntilTheAirIsGone)
     EXPECT_EQ(player.frame_count, 1);
 }
 
-TEST_F(Stages, DestroyingTheStageReleasesItsWorld)
+TEST_F(WorldStages, DestroyingTheStageReleasesItsWorld)
 {
     {
         stage s(0);
@@ -90,7 +90,7 @@ TEST_F(Stages, DestroyingTheStageReleasesItsWorld)
     EXPECT_FALSE(current_world);
 }
 
-TEST_F(Stages, AStageWhoseFileIsMissingIsNotPlayed)
+TEST_F(WorldStages, AStageWhoseFileIsMissingIsNotPlayed)
 {
     std::filesystem::current_path(test_temp_dir());
     player = player_record{};
@@ -101,7 +101,7 @@ TEST_F(Stages, AStageWhoseFileIsMissingIsNotPlayed)
     EXPECT_FLOAT_EQ(player.x, 500) << "no start-of-stage reset";
 }
 
-TEST_F(Stages, TheLairIsNotClearedWhileTheSpiderHasNotDroppedItsParts)
+TEST_F(WorldStages, TheLairIsNotClearedWhileTheSpiderHasNotDroppedItsParts)
 {
     bossStage lair;
     ASSERT_TRUE(lair.loaded());
@@ -117,7 +117,7 @@ TEST_F(Stages, TheLairIsNotClearedWhileTheSpiderHasNotDroppedItsParts)
     EXPECT_EQ(lair.frame_count, 2) << "the lair counts the frame in which it ends";
 }
 
-TEST_F(Stages, TheSpidersDefeatGivesFreeAirAndItsRemovalIsNoticed)
+TEST_F(WorldStages, TheSpidersDefeatGivesFreeAirAndItsRemovalIsNoticed)
 {
     bossStage lair;
     ASSERT_TRUE(lair.boss_in_world());
@@ -152,7 +152,7 @@ void lose_the_last_air_on_the_last_part()
     player.air = 30;
 }
 
-TEST_F(Stages, TheLastPartAndTheLastAirInOneFrameClearTheStage)
+TEST_F(WorldStages, TheLastPartAndTheLastAirInOneFrameClearTheStage)
 {
     // A stage asks for its parts before its air, on the frame after the world's.
     stage s(1);
@@ -166,7 +166,7 @@ TEST_F(Stages, TheLastPartAndTheLastAirInOneFrameClearTheStage)
     EXPECT_NE(player.state, player_state::dying);
 }
 
-TEST_F(Stages, TheLastPartAndTheLastAirInOneFrameClearTheLairOnceTheSpiderIsBeaten)
+TEST_F(WorldStages, TheLastPartAndTheLastAirInOneFrameClearTheLairOnceTheSpiderIsBeaten)
 {
     // The lair asks after the world's frame, the parts (and the spider) before the air.
     bossStage lair;
@@ -187,7 +187,7 @@ public:
     const world** seen;
 };
 
-TEST_F(Stages, AWorldIsNoLongerCurrentWhileItDiesSoItsDeadDropNothing)
+TEST_F(WorldStages, AWorldIsNoLongerCurrentWhileItDiesSoItsDeadDropNothing)
 {
     unsigned seed = 1;
     for (;; ++seed) {  // a seed whose first draw would be a drop

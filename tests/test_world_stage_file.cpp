@@ -20,7 +20,7 @@ struct odd_text {
     stage_grid rows;
 };
 
-TEST(StageFile, ReadsOddLinesTheWayTheMapsExpect)
+TEST(WorldStageFile, ReadsOddLinesTheWayTheMapsExpect)
 {
     const odd_text cases[] = {
         {"empty line", "\n", {{0}}},
@@ -44,7 +44,7 @@ TEST(StageFile, ReadsOddLinesTheWayTheMapsExpect)
     }
 }
 
-TEST(StageFile, AVeryLongLineStaysOneRow)
+TEST(WorldStageFile, AVeryLongLineStaysOneRow)
 {
     std::string line;
     for (int i = 0; i < 49999; ++i) line += "1,";
@@ -59,7 +59,7 @@ TEST(StageFile, AVeryLongLineStaysOneRow)
     EXPECT_EQ(grid[1], std::vector<int>{3});
 }
 
-TEST(StageFile, FieldsReadLikeAtoiAndSaturate)
+TEST(WorldStageFile, FieldsReadLikeAtoiAndSaturate)
 {
     const std::pair<const char*, int> cases[] = {
         {" 12abc", 12},
@@ -75,7 +75,7 @@ TEST(StageFile, FieldsReadLikeAtoiAndSaturate)
     for (const auto& [field, value] : cases) EXPECT_EQ(read_stage_field(field), value) << field;
 }
 
-TEST(StageFile, RefusesTextWithoutAPlayableMap)
+TEST(WorldStageFile, RefusesTextWithoutAPlayableMap)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"", "is empty"},
@@ -91,7 +91,7 @@ TEST(StageFile, RefusesTextWithoutAPlayableMap)
     }
 }
 
-TEST(StageFile, ReadsAFileAndNamesItWhenRefusing)
+TEST(WorldStageFile, ReadsAFileAndNamesItWhenRefusing)
 {
     stage_grid grid;
     std::string reason;
@@ -107,7 +107,7 @@ TEST(StageFile, ReadsAFileAndNamesItWhenRefusing)
     EXPECT_EQ(reason, "Stage file " + missing + ": cannot be opened");
 }
 
-TEST(StageFile, AFailedLoadChangesNothingAndSaysWhy)
+TEST(WorldStageFile, AFailedLoadChangesNothingAndSaysWhy)
 {
     ensure_headless_kit();
     current_world = std::make_unique<world>(stage_grid{{1, 1}, {1, 1}}, 1);
@@ -137,7 +137,7 @@ TEST(StageFile, AFailedLoadChangesNothingAndSaysWhy)
     player_bullets.clear();
 }
 
-TEST(StageFile, LoadingSetsTheMapSizeAndEmptiesThePlayersShots)
+TEST(WorldStageFile, LoadingSetsTheMapSizeAndEmptiesThePlayersShots)
 {
     current_world.reset();
     player_bullets.assign(2, bullet{});
@@ -159,7 +159,7 @@ std::vector<int> picture_indexes(const world& w)
     return found;
 }
 
-TEST(StageFile, PartsAreCountedAndPicturedInReadingOrder)
+TEST(WorldStageFile, PartsAreCountedAndPicturedInReadingOrder)
 {
     // Twelve parts over three rows, with tanks between them.
     stage_grid grid{{12, 12, 10, 12, 12}, {12, 11, 12, 12, 12}, {12, 12, 12, 0, 12}};

@@ -34,7 +34,7 @@ struct push_case {
     float dx, dy;
 };
 
-TEST(WallPushout, CorrectsOneNeighbourPerAxis)
+TEST(WorldWallPushout, CorrectsOneNeighbourPerAxis)
 {
     current_world = std::make_unique<world>(map_of({
                                                 "#####",
@@ -65,7 +65,7 @@ TEST(WallPushout, CorrectsOneNeighbourPerAxis)
 // A box of 128 pixels (the spider) leans into the left and upper half of its
 // cell wherever it stands, so it only ever looks at the column to its left and
 // the row above; walls to its right or below are left to its own clamps.
-TEST(WallPushout, ABoxOf128LooksOnlyLeftAndUp)
+TEST(WorldWallPushout, ABoxOf128LooksOnlyLeftAndUp)
 {
     current_world = std::make_unique<world>(map_of({
                                                 "######",
@@ -93,7 +93,7 @@ TEST(WallPushout, ABoxOf128LooksOnlyLeftAndUp)
     current_world.reset();
 }
 
-TEST(WallPushout, NearTheMapsEdgeTheOutsideIsWall)
+TEST(WorldWallPushout, NearTheMapsEdgeTheOutsideIsWall)
 {
     current_world = std::make_unique<world>(map_of({"...", "...", "..."}), 0);
     pushout right = push_out_of_walls(2 * 64 + 40, 96, 64, 64);
@@ -106,7 +106,7 @@ TEST(WallPushout, NearTheMapsEdgeTheOutsideIsWall)
     EXPECT_EQ(none.dy, 0);
 }
 
-TEST(MapWindow, CoversTheCellsAroundThePlayerClippedToTheMap)
+TEST(WorldMapWindow, CoversTheCellsAroundThePlayerClippedToTheMap)
 {
     struct window_case {
         const char* what;
@@ -140,7 +140,7 @@ TEST(MapWindow, CoversTheCellsAroundThePlayerClippedToTheMap)
     player = saved;
 }
 
-TEST(BackgroundScroll, CrossesTheMapByThePicturesOwnExtraSize)
+TEST(WorldBackgroundScroll, CrossesTheMapByThePicturesOwnExtraSize)
 {
     struct scroll_case {
         const char* what;

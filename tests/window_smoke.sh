@@ -80,7 +80,7 @@ start_openbox || fail "$x_error"
 frames=$work/frames.txt
 # In a sanitizer build the leak check stays off here: SDL's X11 video leaves
 # libdbus blocks behind that cannot be told apart by their stacks. The game's
-# own shutdown is leak-checked headlessly in every scene by the Shutdown tests.
+# own shutdown is leak-checked headlessly in every scene by the FaultsShutdown tests.
 (
     cd "$game_dir" &&
         exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy TORLUNE_FPS_LOG="$frames" \

@@ -25,7 +25,7 @@ public:
     void draw() override {}
 };
 
-class Bullets : public ::testing::Test {
+class PlayerBullets : public ::testing::Test {
 protected:
     void SetUp() override { ensure_headless_kit(); }
     void TearDown() override
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(Bullets, AnEnemyShotOverlappingThePlayerHitsEvenInsideAWall)
+TEST_F(PlayerBullets, AnEnemyShotOverlappingThePlayerHitsEvenInsideAWall)
 {
     struct hit_case {
         const char* what;
@@ -77,7 +77,7 @@ TEST_F(Bullets, AnEnemyShotOverlappingThePlayerHitsEvenInsideAWall)
     }
 }
 
-TEST_F(Bullets, AShotLeavesOnlyWhenItIsPastTheScreensEdge)
+TEST_F(PlayerBullets, AShotLeavesOnlyWhenItIsPastTheScreensEdge)
 {
     struct edge_case {
         float x, y;
@@ -102,7 +102,7 @@ TEST_F(Bullets, AShotLeavesOnlyWhenItIsPastTheScreensEdge)
     }
 }
 
-TEST_F(Bullets, EveryKindFliesAtItsOwnSpeed)
+TEST_F(PlayerBullets, EveryKindFliesAtItsOwnSpeed)
 {
     struct speed_case {
         const char* what;
@@ -131,7 +131,7 @@ TEST_F(Bullets, EveryKindFliesAtItsOwnSpeed)
     }
 }
 
-TEST_F(Bullets, TheEdgeFollowsTheCamera)
+TEST_F(PlayerBullets, TheEdgeFollowsTheCamera)
 {
     // 40 x 20 cells; the player at (1000, 700) puts the camera at (680, 460).
     open_map(open_floor(40, 20));
@@ -146,7 +146,7 @@ TEST_F(Bullets, TheEdgeFollowsTheCamera)
     EXPECT_FLOAT_EQ(player_bullets.front().x, 680 + 655.0f);
 }
 
-TEST_F(Bullets, ACellPastAShortRowOrOutsideTheMapStopsAShot)
+TEST_F(PlayerBullets, ACellPastAShortRowOrOutsideTheMapStopsAShot)
 {
     stage_grid grid = open_floor(16, 12);
     grid[3].resize(5);  // a ragged row: its missing cells count as wall
@@ -160,7 +160,7 @@ TEST_F(Bullets, ACellPastAShortRowOrOutsideTheMapStopsAShot)
     EXPECT_FLOAT_EQ(player_bullets.back().x, 110);
 }
 
-TEST_F(Bullets, APlayersShotHitsOnlyTheFirstLivingEnemyItTouches)
+TEST_F(PlayerBullets, APlayersShotHitsOnlyTheFirstLivingEnemyItTouches)
 {
     open_map(open_floor(16, 12));
     use_fixture_shot_sound();

@@ -21,7 +21,7 @@ namespace {
 
 float centre_of(int cell) { return static_cast<float>(cell * 64 + 32); }
 
-class Items : public ::testing::Test {
+class ItemTanksAndParts : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -63,7 +63,7 @@ protected:
     int saved_air_sound = 0;
 };
 
-TEST_F(Items, TanksRefillUpToAThousandWhateverTheAir)
+TEST_F(ItemTanksAndParts, TanksRefillUpToAThousandWhateverTheAir)
 {
     struct tank_case {
         const char* what;
@@ -100,7 +100,7 @@ TEST_F(Items, TanksRefillUpToAThousandWhateverTheAir)
     }
 }
 
-TEST_F(Items, AShotToMinusThreeAndASmallTankInOneFrameLeave497)
+TEST_F(ItemTanksAndParts, AShotToMinusThreeAndASmallTankInOneFrameLeave497)
 {
     add<bombe_small>(player.x, player.y);
     current_world->enemy_bullets.push_back(bullet{player.x, player.y, 0.0f, 1});  // 50 air
@@ -111,7 +111,7 @@ TEST_F(Items, AShotToMinusThreeAndASmallTankInOneFrameLeave497)
     EXPECT_TRUE(current_world->enemy_bullets.empty());
 }
 
-TEST_F(Items, FromHighAirTheShotComesOffBeforeTheTankFillsUp)
+TEST_F(ItemTanksAndParts, FromHighAirTheShotComesOffBeforeTheTankFillsUp)
 {
     // Shots before items: 900 - 50 = 850, then the tank fills to the cap. The
     // other order would cap first and leave 950.
@@ -124,7 +124,7 @@ TEST_F(Items, FromHighAirTheShotComesOffBeforeTheTankFillsUp)
     EXPECT_TRUE(current_world->enemy_bullets.empty());
 }
 
-TEST_F(Items, TheBigTankReachesTheRowAboveItsCentre)
+TEST_F(ItemTanksAndParts, TheBigTankReachesTheRowAboveItsCentre)
 {
     struct touch_case {
         int column_offset, row_offset;
@@ -146,7 +146,7 @@ TEST_F(Items, TheBigTankReachesTheRowAboveItsCentre)
     }
 }
 
-TEST_F(Items, ItemsStuckInAWallEdgeOutHalfAPixelAFrame)
+TEST_F(ItemTanksAndParts, ItemsStuckInAWallEdgeOutHalfAPixelAFrame)
 {
     struct nudge_case {
         const char* what;
@@ -187,7 +187,7 @@ TEST_F(Items, ItemsStuckInAWallEdgeOutHalfAPixelAFrame)
     }
 }
 
-TEST_F(Items, ABigTankUnderAWallIsPushedDownHalfItsHeight)
+TEST_F(ItemTanksAndParts, ABigTankUnderAWallIsPushedDownHalfItsHeight)
 {
     stage_grid grid = open_floor(12, 12);
     grid[4][5] = cell_wall;
@@ -200,7 +200,7 @@ TEST_F(Items, ABigTankUnderAWallIsPushedDownHalfItsHeight)
     EXPECT_FLOAT_EQ(tank.y, centre_of(5) + 32);
 }
 
-TEST_F(Items, TheArrowTargetsTheNearestPartAndATieKeepsTheEarlierOne)
+TEST_F(ItemTanksAndParts, TheArrowTargetsTheNearestPartAndATieKeepsTheEarlierOne)
 {
     parts_target = {-1, -1};
     parts& left = add<parts>(player.x - 100, player.y, 0);
@@ -233,7 +233,7 @@ TEST_F(Items, TheArrowTargetsTheNearestPartAndATieKeepsTheEarlierOne)
     EXPECT_EQ(parts_target.x, left.x);
 }
 
-TEST_F(Items, TheArrowPointsTheWayOfTheLongerDistanceAndATieGoesSideways)
+TEST_F(ItemTanksAndParts, TheArrowPointsTheWayOfTheLongerDistanceAndATieGoesSideways)
 {
     struct arrow_case {
         const char* what;
@@ -268,7 +268,7 @@ TEST_F(Items, TheArrowPointsTheWayOfTheLongerDistanceAndATieGoesSideways)
 
 // The label is black, so it needs ground that is light whatever cave lies
 // behind: the arrow's picture brings its own pale tag for each of its turns.
-TEST_F(Items, TheLabelStandsOnAPaleTagWhicheverWayTheArrowTurns)
+TEST_F(ItemTanksAndParts, TheLabelStandsOnAPaleTagWhicheverWayTheArrowTurns)
 {
     program_test::test_game();  // the fonts
     load_item_media();

@@ -7,7 +7,7 @@
 #include "program/game.h"
 #include "services/random.h"
 
-TEST(GameRandom, StaysInFifteenBitsAndRepeatsForASeed)
+TEST(ServicesRandom, StaysInFifteenBitsAndRepeatsForASeed)
 {
     game_srand(1);
     std::vector<int> first;
@@ -21,7 +21,7 @@ TEST(GameRandom, StaysInFifteenBitsAndRepeatsForASeed)
     for (int v : first) EXPECT_EQ(game_rand(), v);
 }
 
-TEST(GameRandom, MatchesTheClassicSampleGenerator)
+TEST(ServicesRandom, MatchesTheClassicSampleGenerator)
 {
     // The C standard's sample: seed 1 gives 16838, 5758, 10113 ...
     game_srand(1);
@@ -32,7 +32,7 @@ TEST(GameRandom, MatchesTheClassicSampleGenerator)
 
 // A launch is seeded from the system's monotonic clock, not from a count that
 // starts with the kit: launches a moment apart get different seeds.
-TEST(GameRandom, TheStartUpSeedFollowsTheSystemClock)
+TEST(ServicesRandom, TheStartUpSeedFollowsTheSystemClock)
 {
     using namespace std::chrono;
     auto clock_now = [] {
@@ -50,7 +50,7 @@ TEST(GameRandom, TheStartUpSeedFollowsTheSystemClock)
     EXPECT_GE(second, first + 20) << "the seed must move on with time";
 }
 
-TEST(GameRandom, AFixedSeedIsKeptAndRemembered)
+TEST(ServicesRandom, AFixedSeedIsKeptAndRemembered)
 {
     program_options runner;
     runner.seeded = true;

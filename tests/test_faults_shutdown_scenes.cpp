@@ -180,16 +180,16 @@ const shutdown_case cases[] = {
     std::exit(0);  // a leak checker reports at this exit
 }
 
-class Shutdown : public ::testing::TestWithParam<shutdown_case> {};
+class FaultsShutdown : public ::testing::TestWithParam<shutdown_case> {};
 
-TEST_P(Shutdown, ClosingTheWindowEndsCleanly)
+TEST_P(FaultsShutdown, ClosingTheWindowEndsCleanly)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_until_closed(GetParam()), ::testing::ExitedWithCode(0), "")
         << "closing the window in " << GetParam().name << " did not end cleanly (the reason is above)";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, Shutdown, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(EveryScene, FaultsShutdown, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<shutdown_case>& info) { return info.param.name; });
 
 }  // namespace
