@@ -17,7 +17,7 @@ int item_images[item_kind_count] = {};
 int air_image = 0;
 int parts_images[part_picture_count] = {};
 int arrow_image = 0;
-point2 parts_target{-1, -1};
+point2 parts_target = no_parts_target;
 int parts_collected = 0;
 
 namespace {
@@ -86,7 +86,7 @@ bool bombe_big::touches(float player_x, float player_y) const
 void parts::pick_up()
 {
     ++parts_collected;
-    parts_target = {-1, -1};
+    parts_target = no_parts_target;
     if (current_world) --current_world->parts_left;
 }
 

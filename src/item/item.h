@@ -27,7 +27,8 @@ extern int item_images[item_kind_count];  // by kind once loaded: the tanks' pic
 extern int air_image;
 extern int parts_images[part_picture_count];
 extern int arrow_image;
-extern point2 parts_target;
+extern point2 parts_target;  // the nearest part; no_parts_target while none is known
+inline constexpr point2 no_parts_target{-1, -1};
 extern int parts_collected;
 
 // One item in the world's list, placed by its centre. Every frame

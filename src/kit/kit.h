@@ -123,6 +123,26 @@ int run_frames(const std::function<void()>& frame);
 // the headless runner reads state, dumps and takes screenshots here.
 void set_frame_hook(std::function<void()> hook);
 
+// ---- watching a replay --------------------------------------------------------
+// The game's input comes from the replay (set_scripted_input with
+// set_input_scripted) while the viewer's controls read the devices here: the
+// keyboard (with a page's on-screen controls) and the first pad in a window,
+// headless what set_viewer_script gave (how tests press the controls). The
+// forms are GetHitKeyStateAll's and GetJoypadDirectInputState's.
+void read_viewer_input(char keys256[256], DINPUT_JOYSTATE& pad);
+void set_viewer_script(const unsigned char keys[256], const DINPUT_JOYSTATE& pad);
+// Runs one more frame of the game within the current step without drawing or
+// showing it (a watched replay's fast speeds and seeking): its drawing leaves
+// the back screen alone, and its frame hook and sound events go as any frame's.
+void run_unshown_frame(const std::function<void()>& frame);
+// While silenced, sounds started are not heard; a looping sound started
+// meanwhile and not stopped plays from its start once the silence ends (the
+// music of a scene a seek lands in). Silencing stops every sound playing.
+void silence_sounds(bool silenced);
+// Drawn over each frame as the window shows it (a replay's controls), after
+// the frame hook: the back screen, the pictures taken and the next frame keep
+// the game's own picture. Nothing is painted headless.
+void set_overlay_painter(std::function<void()> paint);
 // Sound plays and stops during the current frame, as "play FILE" / "stop FILE"
 // and the names the game passed; cleared after the frame hook.
 const std::vector<std::string>& sound_events_this_frame();

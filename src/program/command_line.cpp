@@ -25,6 +25,16 @@ const game_option game_options[] = {
          into.version = true;
          return std::string();
      }},
+    {"--record", nullptr, "FILE", "record the run as a replay, written when the game ends or the ending is over",
+     [](game_command_line& into, const std::string& file) {
+         into.record_file = file;
+         return std::string(file.empty() ? "--record needs a file name" : "");
+     }},
+    {"--watch", nullptr, "FILE", "watch a replay (FILE alone does the same)",
+     [](game_command_line& into, const std::string& file) {
+         into.watch_file = file;
+         return std::string(file.empty() ? "--watch needs a file name" : "");
+     }},
 };
 
 const game_option* find_option(const std::string& name)
@@ -44,7 +54,9 @@ game_command_line_result parse_game_arguments(const std::vector<std::string>& ar
     for (std::size_t next = 0; next < arguments.size() && result.ok(); ++next) {
         const std::string& name = arguments[next];
         const game_option* option = find_option(name);
-        if (!option) {
+        if (!option && !name.empty() && name[0] != '-' && result.options.watch_file.empty()) {
+            result.options.watch_file = name;  // a replay opened with the game
+        } else if (!option) {
             result.error = "unknown option \"" + name + "\"";
         } else if (option->value_name && next + 1 == arguments.size()) {
             result.error = "option " + name + " needs a value (" + option->value_name + ")";
@@ -53,12 +65,14 @@ game_command_line_result parse_game_arguments(const std::vector<std::string>& ar
             result.error = option->apply(result.options, value);
         }
     }
+    if (result.ok() && !result.options.record_file.empty() && !result.options.watch_file.empty())
+        result.error = "give --record or --watch, not both";
     return result;
 }
 
 std::string game_usage()
 {
-    std::string usage = "usage: torlune [options]\nPlays TORLUNE in its window.\n";
+    std::string usage = "usage: torlune [options] [REPLAY]\nPlays TORLUNE in its window, or watches a replay.\n";
     for (const game_option& option : game_options) {
         std::string left = "  ";
         if (option.short_name) left += std::string(option.short_name) + ", ";

@@ -8,6 +8,8 @@
 struct game_command_line {
     bool help = false;
     bool version = false;
+    std::string record_file;  // --record FILE: write the run as a replay
+    std::string watch_file;   // --watch FILE, or a replay named alone (a double-click, a drop on the exe)
 };
 
 struct game_command_line_result {

@@ -67,11 +67,14 @@ game::~game()
     reset_program_state();
 }
 
-int game::run()
+int game::run(const std::function<void()>& after_frame)
 {
     // The first frame has no frame before it to decode its pictures after.
     kit::prepare_pictures(pictures_ahead(scene, scene_frame), true);
-    return kit::run_frames([this] { run_frame(); });
+    return kit::run_frames([this, after_frame] {
+        run_frame();
+        if (after_frame) after_frame();
+    });
 }
 
 void game::run_frame()

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "program/scenes.h"
 
@@ -10,7 +12,9 @@ public:
     game();
     virtual ~game();
 
-    int run();         // main loop; returns the last ProcessMessage value
+    // The main loop; returns the last ProcessMessage value. `after_frame`, when
+    // given, is called after each frame's scene (a recording takes its input).
+    int run(const std::function<void()>& after_frame = {});
     void run_frame();  // one pass: clear, input, scene, count (no flip)
 
     // The scenes. run_frame() calls the one `scene` names once per frame, after
@@ -59,7 +63,11 @@ struct program_options {
     bool headless = false;
     bool seeded = false;  // seed the generator with `seed` instead of the clock
     unsigned int seed = 1;
-    int start_stage = 0;  // 1..3: begin in the stage select on that entry
+    int start_stage = 0;                                        // 1..3: begin in the stage select on that entry
+    std::string version;                                        // this game's, for the replays it writes and reads
+    std::string record_file;                                    // empty: the run is not recorded
+    const struct replay* watch = nullptr;                       // a replay to watch instead of playing
+    std::function<void(class replay_watch&)> after_watch_step;  // for tests: see watch_replay
 };
 
 // Start-up, main loop and shutdown shared by the game and the headless runner.

@@ -83,5 +83,15 @@ struct replay_window_run {
 replay_window_run measure_replay_window(const std::string& runner, const std::string& script, unsigned int seed,
                                         const std::string& folder);
 
+// Seeking in a watched replay, headless: each step that lands on a frame, in
+// rounds of from frame 0 to the last, back to the middle, back to 0, on to the middle.
+struct seek_times {
+    bool ok = false;
+    std::string problem;
+    long long frames = 0;
+    std::vector<double> to_last_ms, back_to_middle_ms, to_start_ms, to_middle_ms;
+};
+seek_times measure_seeks(const std::string& replay_file, int runs);
+
 // A histogram of frame intervals as a PNG picture; false when it cannot be written.
 bool write_interval_histogram(const std::vector<double>& intervals_ms, const std::string& path);

@@ -6,7 +6,9 @@
 // The recorded whole game gives the heaviest frame headless and, replayed in a
 // window --replay-runs times (3.6 minutes each), the longest frame interval.
 //   usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--replay-runs N]
-//                        [--histogram FILE.png] [--whole-game-only]
+//                        [--histogram FILE.png] [--whole-game-only] [--seek-only]
+// --seek-only times seeking in the whole game's replay (headless): from the start to
+// the last frame, back to the middle, back to the start, on to the middle.
 // --whole-game-only measures the recorded whole game alone: its peak memory and
 // heaviest frames headless, then --replay-runs runs in a window, each run's
 // longest interval and intervals over 33 ms, and their medians.
@@ -123,11 +125,33 @@ int measure_whole_game_only(const std::string& runner, const std::string& folder
     return 0;
 }
 
+// Seeking in the whole game's replay: the medians of `runs` rounds.
+int measure_seeks_only(int runs)
+{
+    const std::filesystem::path file =
+        std::filesystem::path(TORLUNE_SOURCE_DIR) / "tests/replays/whole_game.torlune-replay";
+    seek_times seeks = measure_seeks(file.string(), runs);
+    if (!seeks.ok) {
+        std::fprintf(stderr, "torlune-bench: %s\n", seeks.problem.c_str());
+        return 1;
+    }
+    auto say = [&](const char* what, const std::vector<double>& ms) {
+        const figures f = summarise(ms);
+        std::printf("seek %s: median %.0f ms, worst %.0f ms (%zu runs)\n", what, f.median, f.worst, f.count);
+    };
+    std::printf("whole game's replay, %lld frames (load average %s)\n", seeks.frames, load_average().c_str());
+    say("from the start to the last frame", seeks.to_last_ms);
+    say("from the last frame back to the middle", seeks.back_to_middle_ms);
+    say("from the middle back to the start", seeks.to_start_ms);
+    say("from the start to the middle", seeks.to_middle_ms);
+    return 0;
+}
+
 int usage()
 {
     std::fputs(
         "usage: torlune-bench [--runs N] [--script FILE] [--window-seconds N] [--replay-runs N] [--histogram "
-        "FILE.png] [--whole-game-only]\n",
+        "FILE.png] [--whole-game-only] [--seek-only]\n",
         stderr);
     return 2;
 }
@@ -139,7 +163,7 @@ int main(int argc, char** argv)
     int runs = 7;
     int window_seconds = 60;
     int replay_runs = 1;
-    bool whole_game_only = false;
+    bool whole_game_only = false, seek_only = false;
     std::string script;
     std::string histogram = (std::filesystem::path(TORLUNE_SOURCE_DIR) / "docs" / "frame-intervals.png").string();
     for (int i = 1; i < argc; ++i) {
@@ -157,6 +181,8 @@ int main(int argc, char** argv)
             if (replay_runs < 0) return usage();
         } else if (option == "--whole-game-only") {
             whole_game_only = true;
+        } else if (option == "--seek-only") {
+            seek_only = true;
         } else if (option == "--histogram" && i + 1 < argc) {
             histogram = std::filesystem::absolute(argv[++i]).string();
         } else {
@@ -187,6 +213,7 @@ int main(int argc, char** argv)
     if (script.empty()) script = temporary = write_temporary(default_full_run_script());
     std::printf("full run: %s\n", script.c_str());
     if (whole_game_only) return measure_whole_game_only(runner, folder.string(), replay_runs);
+    if (seek_only) return measure_seeks_only(runs);
     for (int run = 0; run < runs; ++run) {
         child_run start = run_child(runner, {"--frames", "1", "--dir", folder.string()}, false);
         if (!start.ok || start.first_frame_ms < 0) {

@@ -9,6 +9,34 @@
 namespace {
 
 std::function<void()> frame_hook;
+std::function<void()> overlay_painter;
+SDL_Surface* under_overlay = nullptr;  // the game's own picture while the overlay is shown over it
+
+// The overlay painted over the back screen for the window alone, then taken off again.
+void present_with_overlay()
+{
+    using namespace kit::detail;
+    SDL_Surface* screen = screen_surface();
+    if (!overlay_painter || !screen) {
+        present_window(screen);
+        return;
+    }
+    if (!under_overlay)
+        under_overlay = SDL_CreateRGBSurfaceWithFormat(0, screen->w, screen->h, 32, screen->format->format);
+    if (!under_overlay) {
+        present_window(screen);
+        return;
+    }
+    SDL_RenderFlush(screen_renderer());
+    SDL_BlitSurface(screen, nullptr, under_overlay, nullptr);
+    const draw_state saved = current_draw_state();
+    overlay_painter();
+    SetDrawBlendMode(saved.blending ? DX_BLENDMODE_ALPHA : DX_BLENDMODE_NOBLEND, saved.alpha);
+    SetDrawBright(saved.red, saved.green, saved.blue);
+    SDL_RenderFlush(screen_renderer());
+    present_window(screen);
+    SDL_BlitSurface(under_overlay, nullptr, screen, nullptr);
+}
 
 bool is_fullscreen_toggle(const SDL_KeyboardEvent& key)
 {
@@ -40,7 +68,7 @@ void show_frame()
 {
     using namespace kit::detail;
     if (frame_hook) frame_hook();
-    if (!settings().headless && reaches_window) present_window(screen_surface());
+    if (!settings().headless && reaches_window) present_with_overlay();
     if (!skipping) note_frame_shown(reaches_window);
     if (measures().frame_shown) measures().frame_shown();
     clear_sound_events();
@@ -76,6 +104,25 @@ void back_from_background()
 namespace kit {
 
 void set_frame_hook(std::function<void()> hook) { frame_hook = std::move(hook); }
+
+void set_overlay_painter(std::function<void()> paint)
+{
+    overlay_painter = std::move(paint);
+    if (!overlay_painter && under_overlay) SDL_FreeSurface(under_overlay);
+    if (!overlay_painter) under_overlay = nullptr;
+}
+
+void run_unshown_frame(const std::function<void()>& frame)
+{
+    using namespace kit::detail;
+    const bool shown_before = reaches_window;
+    reaches_window = false;
+    skipping = true;
+    frame();
+    ScreenFlip();
+    reaches_window = shown_before;
+    skipping = false;
+}
 
 }  // namespace kit
 

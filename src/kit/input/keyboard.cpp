@@ -192,6 +192,22 @@ void hold_key_from_control(int dik, bool down)
 
 }  // namespace kit::detail
 
+namespace {
+
+// The keyboard and the page's controls, each press counted once even when let go within the frame.
+void read_device_keys(char* keys256)
+{
+    for (int i = 0; i < 256; ++i) {
+        const bool keyboard = key_flags[i] || pressed_since_read[i];
+        const bool control = control_flags[i] || control_pressed_since_read[i];
+        keys256[i] = static_cast<char>(keyboard || control ? 1 : 0);
+    }
+    std::memset(pressed_since_read, 0, sizeof pressed_since_read);
+    std::memset(control_pressed_since_read, 0, sizeof control_pressed_since_read);
+}
+
+}  // namespace
+
 int GetHitKeyStateAll(char* keys256)
 {
     if (!keys256) return -1;
@@ -201,13 +217,19 @@ int GetHitKeyStateAll(char* keys256)
         kit::detail::keep_key_sample(keys256);
         return 0;
     }
-    for (int i = 0; i < 256; ++i) {
-        const bool keyboard = key_flags[i] || pressed_since_read[i];
-        const bool control = control_flags[i] || control_pressed_since_read[i];
-        keys256[i] = static_cast<char>(keyboard || control ? 1 : 0);
-    }
-    std::memset(pressed_since_read, 0, sizeof pressed_since_read);
-    std::memset(control_pressed_since_read, 0, sizeof control_pressed_since_read);
+    read_device_keys(keys256);
     kit::detail::keep_key_sample(keys256);
     return 0;
+}
+
+void kit::read_viewer_input(char keys256[256], DINPUT_JOYSTATE& pad)
+{
+    if (kit::headless()) {
+        const unsigned char* scripted = kit::detail::viewer_scripted_keys();
+        for (int i = 0; i < 256; ++i) keys256[i] = static_cast<char>(scripted[i] ? 1 : 0);
+        pad = kit::detail::viewer_scripted_pad();
+        return;
+    }
+    read_device_keys(keys256);
+    pad = kit::read_game_controller();
 }

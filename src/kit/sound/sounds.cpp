@@ -65,10 +65,18 @@ void load_arrived(int sound, const std::string& path)
 
 bool is_awaited(int sound) { return std::find(awaited.begin(), awaited.end(), sound) != awaited.end(); }
 
+bool silenced = false;
+std::vector<int> loops_started_in_silence;
+
 void play(int sound, bool looping)
 {
     events.push_back("play " + names[std::size_t(sound)]);
-    mixer_play(sound, looping);
+    if (!silenced) {
+        mixer_play(sound, looping);
+        return;
+    }
+    std::erase(loops_started_in_silence, sound);
+    if (looping) loops_started_in_silence.push_back(sound);
 }
 
 }  // namespace
@@ -76,6 +84,19 @@ void play(int sound, bool looping)
 namespace kit {
 
 const std::vector<std::string>& sound_events_this_frame() { return events; }
+
+void silence_sounds(bool silence)
+{
+    if (silence == silenced) return;
+    silenced = silence;
+    if (silence) {
+        loops_started_in_silence.clear();
+        stop_all_sounds();
+        return;
+    }
+    for (int sound : loops_started_in_silence) mixer_play(sound, true);
+    loops_started_in_silence.clear();
+}
 
 std::vector<std::string> sounds_played_this_frame()
 {
@@ -165,6 +186,7 @@ int StopSoundMem(int handle)
     if (sound < 0 || names[std::size_t(sound)].empty()) return -1;
     std::erase_if(held_plays, [sound](const held_play& p) { return p.sound == sound; });  // never heard
     events.push_back("stop " + names[std::size_t(sound)]);
+    std::erase(loops_started_in_silence, sound);
     mixer_stop(sound);
     return 0;
 }
