@@ -47,6 +47,8 @@ bool run_recording::write()
         }
     }
     std::error_code error;
+    // Windows' rename does not replace a file already there.
+    std::filesystem::remove(file_, error);
     std::filesystem::rename(part, file_, error);
     if (error) {
         kit::log("cannot write the replay " + file_ + ": " + error.message());
