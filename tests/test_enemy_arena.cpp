@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "kit/kit.h"
+#include "services/sound_effects.h"
 
 namespace {
 void put_le(std::string& out, std::uint32_t value, int bytes)
@@ -47,7 +48,7 @@ void use_fixture_shot_sound()
 {
     ensure_headless_kit();
     static int handle = LoadSoundMem(write_fixture("enemy_shoot.wav", silent_wav()).c_str(), 3, -1);
-    se_enemy_shoot = handle;
+    sound_effect_handles[sound_enemy_shot] = handle;
 }
 
 int red_picture(int size)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "enemy/enemy_classes.h"
 #include "item/item.h"
@@ -49,17 +50,34 @@ TEST(EnemyTable, HoldsTheLivesAndContactDamagesNoOtherTestSees)
     for (int k = 0; k < enemy_kind_count; ++k) EXPECT_EQ(enemy_kinds[k].contact_damage, contact[k]) << "kind " << k;
 }
 
+// A row that a new kind gets wrong fails here rather than in play.
+TEST(EnemyTable, EveryRowCanBeLoadedAndPlacedAsItSays)
+{
+    std::set<int> cells = {cell_open, cell_wall, cell_small_tank, cell_big_tank, cell_part};
+    for (int k = 0; k < enemy_kind_count; ++k) {
+        const enemy_kind& row = enemy_kinds[k];
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.sheets[0], nullptr);
+        EXPECT_GT(row.sheet.count, 0);
+        EXPECT_LE(row.sheet.count, row.sheet.across * row.sheet.down);
+        EXPECT_LT(row.split_at, row.sheet.count);
+        EXPECT_EQ(row.map_cell != 0, row.make != nullptr) << "a map cell needs a way to make the kind there";
+        if (row.map_cell != 0) {
+            EXPECT_TRUE(cells.insert(row.map_cell).second) << "cell " << row.map_cell << " is taken";
+            EXPECT_FALSE(row.lair_only) << "the lair's pictures alone would hold a kind placed on any map";
+        }
+    }
+}
+
 TEST(EnemyMedia, MapCellsMakeTheirKindsWithTheBoxOnTheCell)
 {
     enemy_arena arena;
+    // The numbers the shipped stage files hold.
     const struct {
         int cell, kind;
-    } table[] = {{cell_potato, potato_kind},
-                 {cell_kinoko, kinoko_kind},
-                 {cell_fugu, fugu_kind},
-                 {cell_bee, bee_kind},
-                 {cell_flower, flower_kind}};
+    } table[] = {{2, potato_kind}, {3, kinoko_kind}, {4, fugu_kind}, {5, bee_kind}, {6, flower_kind}};
     for (auto c : table) {
+        EXPECT_EQ(enemy_kind_of_cell(c.cell), c.kind);
         auto made = make_map_enemy(c.cell, 5, 3);
         ASSERT_TRUE(made) << "cell " << c.cell;
         EXPECT_EQ(made->kind, c.kind);
@@ -71,10 +89,10 @@ TEST(EnemyMedia, MapCellsMakeTheirKindsWithTheBoxOnTheCell)
     }
     const int not_enemies[] = {cell_open, cell_wall, 7, cell_small_tank, cell_part, -3};
     for (int other : not_enemies) EXPECT_FALSE(make_map_enemy(other, 5, 3));
-    auto f = make_map_enemy(cell_flower, 1, 1);
+    auto f = make_map_enemy(map_cell_of(flower_kind), 1, 1);
     ASSERT_NE(dynamic_cast<flower*>(f.get()), nullptr);
     EXPECT_EQ(dynamic_cast<flower*>(f.get())->shot_timer, 30);
-    auto a = make_map_enemy(cell_potato, 1, 1), b = make_map_enemy(cell_potato, 1, 1);
+    auto a = make_map_enemy(map_cell_of(potato_kind), 1, 1), b = make_map_enemy(map_cell_of(potato_kind), 1, 1);
     EXPECT_NE(a->serial, b->serial);
 }
 
@@ -181,7 +199,7 @@ TEST(EnemyDrops, AKilledKindLeavesAPartOneTimeInFive)
         game_srand(seed);
         const bool expect_drop = game_rand() % 5 == 0;
         const int expect_picture = game_rand() % 31;
-        auto p = make_map_enemy(cell_potato, 3, 3);
+        auto p = make_map_enemy(map_cell_of(potato_kind), 3, 3);
         p->damage(100);
         const float x = p->x, y = p->y;
         game_srand(seed);
@@ -212,7 +230,8 @@ TEST(EnemyDrops, TheLivingLeaveNothingAndDrawNoChance)
     game_srand(9);
     const int first = game_rand();
     game_srand(9);
-    for (int cell : {cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower}) make_map_enemy(cell, 3, 3).reset();
+    for (const enemy_kind& row : enemy_kinds)
+        if (row.map_cell != 0) make_map_enemy(row.map_cell, 3, 3).reset();
     {
         small_spi expired(100, 100, 0, 0);
     }  // destroyed alive, like an expired spider
@@ -259,7 +278,7 @@ TEST(EnemyShot, ABulletJoinsTheWorldWithItsSound)
 TEST(EnemyDeath, TheWorldUpdateRemovesTheBodySixtyFramesAfterTheKill)
 {
     enemy_arena arena(10, 8);
-    enemy& p = arena.add(make_map_enemy(cell_potato, 2, 6));
+    enemy& p = arena.add(make_map_enemy(map_cell_of(potato_kind), 2, 6));
     current_world->update_world();
     current_world->update_world();
     ASSERT_TRUE(p.on_screen);

@@ -22,8 +22,11 @@ TEST(EnemyKinds, OffScreenOnlyTheFuguAndTheSmallSpiderAge)
     const struct {
         int cell;
         bool acts;
-    } table[] = {
-        {cell_potato, false}, {cell_kinoko, false}, {cell_fugu, true}, {cell_bee, false}, {cell_flower, false}};
+    } table[] = {{map_cell_of(potato_kind), false},
+                 {map_cell_of(kinoko_kind), false},
+                 {map_cell_of(fugu_kind), true},
+                 {map_cell_of(bee_kind), false},
+                 {map_cell_of(flower_kind), false}};
     std::vector<enemy*> placed;
     for (auto c : table) placed.push_back(&arena.add(make_map_enemy(c.cell, 31, 3)));
     enemy& spider = arena.add<small_spi>(2000.0f, 150.0f, 0.0f, 0.0f);
@@ -52,8 +55,8 @@ TEST(EnemyKinds, OffScreenOnlyTheFuguAndTheSmallSpiderAge)
 TEST(EnemyKinds, ThePotatoStepsTheWayItFacedThenTowardThePlayer)
 {
     enemy_arena arena(10, 8);
-    enemy& p = arena.add(make_map_enemy(cell_potato, 2, 6));  // on the floor, left of the player
-    arena.frame();                                            // not yet seen: stands
+    enemy& p = arena.add(make_map_enemy(map_cell_of(potato_kind), 2, 6));  // on the floor, left of the player
+    arena.frame();                                                         // not yet seen: stands
     EXPECT_EQ(p.x, 160);
     arena.frame();  // starts facing left
     EXPECT_EQ(p.x, 158);
@@ -67,7 +70,7 @@ TEST(EnemyKinds, TheFuguFiresLeftFirstThenTowardThePlayer)
 {
     enemy_arena arena(10, 8);
     use_fixture_shot_sound();
-    enemy& f = arena.add(make_map_enemy(cell_fugu, 2, 3));  // left of the player
+    enemy& f = arena.add(make_map_enemy(map_cell_of(fugu_kind), 2, 3));  // left of the player
     ASSERT_LT(f.x, player.x);
     ScreenFlip();
     arena.frame();
@@ -97,7 +100,7 @@ TEST(EnemyKinds, TheFuguBobsWithTheSineOfWholeSeconds)
 TEST(EnemyKinds, TheBeeFliesAtThePlayerAndFiresABurstOfThree)
 {
     enemy_arena arena(10, 8);
-    enemy& b = arena.add(make_map_enemy(cell_bee, 2, 2));
+    enemy& b = arena.add(make_map_enemy(map_cell_of(bee_kind), 2, 2));
     arena.frame();  // first seen
     std::vector<int> shot_ticks;
     for (int frame = 0; frame < 130; ++frame) {
@@ -124,7 +127,7 @@ TEST(EnemyKinds, TheKinokoEmergesBeforeItWalksAndThenFansElevenShots)
 {
     enemy_arena arena(10, 8);
     use_fixture_shot_sound();
-    enemy& k = arena.add(make_map_enemy(cell_kinoko, 2, 6));
+    enemy& k = arena.add(make_map_enemy(map_cell_of(kinoko_kind), 2, 6));
     int draws_to_emerge = 0;
     while (k.anim == 0 && draws_to_emerge < 200) {
         arena.frame();
@@ -169,7 +172,7 @@ TEST(EnemyKinds, AKinokoThatLeavesTheScreenEmergesAgain)
 TEST(EnemyKinds, TheFlowerFiresOnItsFiftySixthActingUpdateThenEveryThirty)
 {
     enemy_arena arena(10, 8);
-    enemy& f = arena.add(make_map_enemy(cell_flower, 2, 3));
+    enemy& f = arena.add(make_map_enemy(map_cell_of(flower_kind), 2, 3));
     std::vector<int> firing_updates;
     int acting = 0;
     for (int frame = 0; frame < 130; ++frame) {

@@ -75,8 +75,9 @@ std::string garbage_lines(std::size_t size)
 // included; the ring inside it is wall so the codes sit on the very edge.
 std::string entities_on_the_border(int columns, int rows)
 {
-    const int codes[] = {cell_potato, cell_kinoko,     cell_fugu,     cell_bee,
-                         cell_flower, cell_small_tank, cell_big_tank, cell_part};
+    const int codes[] = {
+        map_cell_of(potato_kind), map_cell_of(kinoko_kind), map_cell_of(fugu_kind), map_cell_of(bee_kind),
+        map_cell_of(flower_kind), cell_small_tank,          cell_big_tank,          cell_part};
     int next = 0;
     stage_grid grid = open_floor(columns, rows);
     for (int r = 0; r < rows; ++r) {

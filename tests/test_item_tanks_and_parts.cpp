@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "player/bullet.h"
 #include "player/player.h"
+#include "services/sound_effects.h"
 #include "test_enemy_arena.h"
 #include "test_maps.h"
 #include "test_program_frames.h"
@@ -29,8 +30,8 @@ protected:
         program_test::forget_input();
         saved_target = parts_target;
         saved_collected = parts_collected;
-        saved_air_sound = get_air_sound;
-        get_air_sound = LoadSoundMem(program_test::write_silent_wav("items/air.wav").c_str(), 3, -1);
+        saved_air_sound = sound_effect_handles[sound_air];
+        sound_effect_handles[sound_air] = LoadSoundMem(program_test::write_silent_wav("items/air.wav").c_str(), 3, -1);
         open_room(open_floor(12, 12));
         ScreenFlip();
     }
@@ -38,7 +39,7 @@ protected:
     {
         parts_target = saved_target;
         parts_collected = saved_collected;
-        get_air_sound = saved_air_sound;
+        sound_effect_handles[sound_air] = saved_air_sound;
         player_bullets.clear();
         current_world.reset();
     }

@@ -7,11 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "services/sound_effects.h"
 
 namespace {
 
@@ -97,9 +100,17 @@ Decoded decode_mp3(const std::string& path)
     return out;
 }
 
-const char* const effects[] = {"player_jump", "shoot", "get_air", "enemy_shoot", "enemy_destroy"};
+// Every effect's name, from its row's file: media/se/NAME.wav.
+std::vector<std::string> effect_names()
+{
+    std::vector<std::string> names;
+    for (const sound_effect& effect : sound_effects)
+        names.push_back(std::filesystem::path(effect.file).stem().string());
+    return names;
+}
+const std::vector<std::string> effects = effect_names();
 
-class MediaSoundEffect : public ::testing::TestWithParam<const char*> {};
+class MediaSoundEffect : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MediaSoundEffect, IsAShortLoudUnclippedWav)
 {
@@ -126,7 +137,7 @@ TEST_P(MediaSoundEffect, IsAShortLoudUnclippedWav)
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, MediaSoundEffect, ::testing::ValuesIn(effects),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& info) { return info.param; });
 
 // The energy of the difference of two sounds, sample by sample (the shorter
 // one padded with silence), over the energy of both: 0 for the same sound, 1
@@ -145,7 +156,7 @@ double relative_difference(const std::vector<short>& a, const std::vector<short>
 TEST(MediaSoundEffects, AreDistinctFromEachOther)
 {
     std::vector<std::vector<short>> all;
-    for (const char* name : effects) all.push_back(read_wav(media(std::string("se/") + name + ".wav")).samples);
+    for (const std::string& name : effects) all.push_back(read_wav(media("se/" + name + ".wav")).samples);
     // Different sounds share little: more than half their energy stays in the
     // difference (the closest pair keeps 94 %).
     for (size_t a = 0; a < all.size(); ++a)

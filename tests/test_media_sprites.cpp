@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "enemy/enemy.h"
+
 namespace {
 
 struct picture {
@@ -49,17 +51,22 @@ struct cell_grid {
     int cell_w, cell_h, across, down, count;
 };
 
-// Every sheet the game cuts into cells, with the grid it cuts by.
-const cell_grid sheets[] = {
-    {"media/player/player0.png", 64, 64, 5, 1, 5}, {"media/player/player1.png", 64, 64, 4, 1, 4},
-    {"media/player/player2.png", 64, 64, 6, 1, 6}, {"media/player/player3.png", 64, 64, 6, 1, 6},
-    {"media/player/player4.png", 64, 64, 6, 1, 6}, {"media/enemy/enemy0.png", 64, 64, 10, 3, 24},
-    {"media/enemy/enemy1.png", 64, 64, 10, 3, 22}, {"media/enemy/enemy2.png", 64, 64, 2, 1, 2},
-    {"media/enemy/enemy3.png", 64, 64, 10, 6, 57}, {"media/enemy/enemy4.png", 64, 64, 10, 2, 14},
-    {"media/enemy/boss1.png", 128, 128, 5, 1, 5},  {"media/enemy/boss2.png", 128, 128, 5, 1, 5},
-    {"media/enemy/boss3.png", 128, 128, 5, 1, 5},  {"media/enemy/boss_kid.png", 32, 32, 4, 1, 4},
-    {"media/item/parts.png", 64, 64, 10, 4, 31},
-};
+// Every sheet the game cuts into cells, with the grid it cuts by: the enemies' from their rows.
+std::vector<cell_grid> every_sheet()
+{
+    std::vector<cell_grid> grids = {
+        {"media/player/player0.png", 64, 64, 5, 1, 5}, {"media/player/player1.png", 64, 64, 4, 1, 4},
+        {"media/player/player2.png", 64, 64, 6, 1, 6}, {"media/player/player3.png", 64, 64, 6, 1, 6},
+        {"media/player/player4.png", 64, 64, 6, 1, 6}, {"media/item/parts.png", 64, 64, 10, 4, 31},
+    };
+    for (const enemy_kind& row : enemy_kinds) {
+        const enemy_sheet& s = row.sheet;
+        for (const char* file : row.sheets)
+            if (file) grids.push_back({file, s.cell_width, s.cell_height, s.across, s.down, s.count});
+    }
+    return grids;
+}
+const std::vector<cell_grid> sheets = every_sheet();
 
 struct animation {
     const char* file;
@@ -135,6 +142,7 @@ TEST(MediaSprites, SheetsHaveTheSizeOfTheirCellGrid)
         picture p = load(s.file);
         EXPECT_EQ(p.w, s.cell_w * s.across) << s.file;
         EXPECT_EQ(p.h, s.cell_h * s.down) << s.file;
+        EXPECT_LE(s.count, s.across * s.down) << s.file << " takes more pictures than it has cells";
     }
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "enemy/enemy.h"
 #include "test_support.h"
 #include "world/world.h"
 
@@ -103,7 +104,8 @@ const StageCase stage_cases[] = {
      20,
      10,
      16,
-     {cell_potato, cell_fugu, cell_flower, cell_small_tank, cell_big_tank, cell_part},
+     {map_cell_of(potato_kind), map_cell_of(fugu_kind), map_cell_of(flower_kind), cell_small_tank, cell_big_tank,
+      cell_part},
      false},
     {"stage2.csv",
      1,
@@ -112,7 +114,8 @@ const StageCase stage_cases[] = {
      20,
      16,
      24,
-     {cell_potato, cell_kinoko, cell_fugu, cell_bee, cell_flower, cell_small_tank, cell_big_tank, cell_part},
+     {map_cell_of(potato_kind), map_cell_of(kinoko_kind), map_cell_of(fugu_kind), map_cell_of(bee_kind),
+      map_cell_of(flower_kind), cell_small_tank, cell_big_tank, cell_part},
      false},
     {"stage3.csv", 5, 15, 18, 32, 0, 0, {cell_small_tank, cell_big_tank}, true},
 };
@@ -128,8 +131,9 @@ TEST_P(MediaStageMap, IsARectangleOfKnownCodesWithWallsAllAround)
     ASSERT_GE(static_cast<int>(g.size()), s.min_rows) << s.file;
     const int columns = static_cast<int>(g[0].size());
     EXPECT_GE(columns, s.min_columns) << s.file;
-    const std::set<int> known = {cell_open, cell_wall,   cell_potato,     cell_kinoko,   cell_fugu,
-                                 cell_bee,  cell_flower, cell_small_tank, cell_big_tank, cell_part};
+    std::set<int> known = {cell_open, cell_wall, cell_small_tank, cell_big_tank, cell_part};
+    for (const enemy_kind& row : enemy_kinds)
+        if (row.map_cell != 0) known.insert(row.map_cell);
     for (int r = 0; r < static_cast<int>(g.size()); ++r) {
         ASSERT_EQ(static_cast<int>(g[r].size()), columns) << s.file << " row " << r;
         for (int c = 0; c < columns; ++c) {

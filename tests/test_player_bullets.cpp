@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "player/bullet.h"
 #include "player/player.h"
+#include "services/sound_effects.h"
 #include "test_enemy_arena.h"
 #include "test_maps.h"
 #include "test_program_frames.h"
@@ -164,8 +165,8 @@ TEST_F(PlayerBullets, APlayersShotHitsOnlyTheFirstLivingEnemyItTouches)
 {
     open_map(open_floor(16, 12));
     use_fixture_shot_sound();
-    const int saved_destroy = se_enemy_destroy;
-    se_enemy_destroy = se_enemy_shoot;
+    const int saved_destroy = sound_effect_handles[sound_enemy_destroyed];
+    sound_effect_handles[sound_enemy_destroyed] = sound_effect_handles[sound_enemy_shot];
     auto& foes = current_world->enemies;
     foes.push_back(std::make_unique<target>(500, 100));  // dying: the shot passes through
     foes.front()->life = 0;
@@ -196,7 +197,7 @@ TEST_F(PlayerBullets, APlayersShotHitsOnlyTheFirstLivingEnemyItTouches)
     EXPECT_EQ(first_living.life, 100);
     ASSERT_EQ(player_bullets.size(), 1u);
     EXPECT_NEAR(player_bullets.front().x, 460, 1e-4) << "it flew on to the left";
-    se_enemy_destroy = saved_destroy;
+    sound_effect_handles[sound_enemy_destroyed] = saved_destroy;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "player/bullet.h"
 #include "player/player.h"
 #include "services/input.h"
+#include "services/sound_effects.h"
 #include "test_enemy_arena.h"
 #include "test_maps.h"
 #include "test_program_frames.h"
@@ -42,17 +43,19 @@ protected:
         reset_player(5, 5);
         player.x = 320;
         player.y = 352;
-        saved_shoot_sound = shoot_sound;
-        saved_jump_sound = jump_sound;
-        shoot_sound = LoadSoundMem(program_test::write_silent_wav("player/shoot.wav").c_str(), 3, -1);
-        jump_sound = LoadSoundMem(program_test::write_silent_wav("player/jump.wav").c_str(), 3, -1);
+        saved_shoot_sound = sound_effect_handles[sound_shot];
+        saved_jump_sound = sound_effect_handles[sound_jump];
+        sound_effect_handles[sound_shot] =
+            LoadSoundMem(program_test::write_silent_wav("player/shoot.wav").c_str(), 3, -1);
+        sound_effect_handles[sound_jump] =
+            LoadSoundMem(program_test::write_silent_wav("player/jump.wav").c_str(), 3, -1);
         ScreenFlip();  // start from a frame without sound events
     }
     void TearDown() override
     {
         program_test::forget_input();
-        shoot_sound = saved_shoot_sound;
-        jump_sound = saved_jump_sound;
+        sound_effect_handles[sound_shot] = saved_shoot_sound;
+        sound_effect_handles[sound_jump] = saved_jump_sound;
         player_bullets.clear();
         current_world.reset();
     }

@@ -108,3 +108,5 @@ void boss::draw()
     }
     step_animation();
 }
+
+std::unique_ptr<enemy> make_boss(float left, float top) { return std::make_unique<boss>(left, top); }

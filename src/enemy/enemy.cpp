@@ -15,7 +15,7 @@ enemy::enemy(int kind_index, float centre_x, float centre_y)
 {
 }
 
-enemy::~enemy() = default;
+enemy::~enemy() { leave_drop(); }
 
 void enemy::update() { base_update(); }
 

@@ -9,8 +9,9 @@
 #include "player/bullet.h"
 #include "world/view.h"
 
-// The rows of enemy_kinds. The ordinary kinds come from map cells (world.h),
-// the spider with its stage and its brood from the spider.
+class enemy;
+
+// The rows of enemy_kinds, in any order: a kind's row says all there is to it.
 enum enemy_kind_id : int {
     potato_kind,
     fugu_kind,
@@ -22,17 +23,40 @@ enum enemy_kind_id : int {
     enemy_kind_count,
 };
 
+// What a killed enemy may leave behind (one chance in five).
+enum enemy_drop : int { drops_nothing, drops_part, drops_small_tank };
+
+// A sheet of pictures, read row by row in cells of cell_width x cell_height.
+struct enemy_sheet {
+    int count;   // pictures taken, in reading order
+    int across;  // cells per row of the sheet
+    int down;    // rows of the sheet
+    int cell_width, cell_height;
+};
+
 struct enemy_kind {
     const char* name;     // in the game's own words
     float width, height;  // the box that touches, is shot and stays out of walls
     int life;             // what the player's shots must take away
     int contact_damage;   // air lost per frame of touching it
+    // The stage-file cell that places one, centred on its box's top-left at the
+    // cell's corner, and how it is made there; 0 and nullptr: the spider or its
+    // lair makes it.
+    int map_cell;
+    std::unique_ptr<enemy> (*make)(float centre_x, float centre_y);
+    enemy_drop drop;
+    bool lair_only;  // met only in the spider's lair, whose pictures alone hold it
+    // Its sheets under the game folder, one animation each, all of one layout;
+    // the first sheet's pictures from split_at on (when not 0) are an animation of their own.
+    std::array<const char*, 3> sheets;
+    enemy_sheet sheet;
+    int split_at;
 };
 
 extern const std::array<enemy_kind, enemy_kind_count> enemy_kinds;
+// The stage-file cell that places a kind, from its row (for the maps and their checks).
+inline int map_cell_of(enemy_kind_id kind) { return enemy_kinds[kind].map_cell; }
 extern std::vector<std::vector<int>> enemy_anims[enemy_kind_count];
-extern int se_enemy_shoot;
-extern int se_enemy_destroy;
 extern bool boss_defeated;
 
 // One enemy in the world's list. The world owns it: every frame it touches the
@@ -91,13 +115,16 @@ protected:
     point2 place_on_screen();
     // A dead enemy shows only on even ticks, so it blinks.
     void draw_picture(const std::vector<int>& pictures, int number, float sx, float sy) const;
-    // What the kinds' destructors leave behind when they die.
-    void drop_part() const;
-    void drop_small_tank() const;
+
+private:
+    // What the kind's row leaves behind when it dies; the destructor's.
+    void leave_drop() const;
 };
 
 void load_enemy_media();
 
+// The kind a stage-file cell value places (its row's map_cell), or -1.
+int enemy_kind_of_cell(int cell_value);
 // The enemy a stage-file cell value creates at (column, row), or nullptr.
 std::unique_ptr<enemy> make_map_enemy(int cell_value, int column, int row);
 

@@ -1,4 +1,4 @@
-// The classes of the enemy kinds but the spider (boss.h); each destructor leaves its drop behind.
+// The classes of the enemy kinds but the spider (boss.h); their rows are in enemy_kinds.cpp.
 #pragma once
 
 #include <cmath>
@@ -10,28 +10,24 @@
 class potato : public enemy {
 public:
     potato(float centre_x, float centre_y) : enemy(potato_kind, centre_x, centre_y) {}
-    ~potato() override { drop_part(); }
     void update() override;
 };
 
 class fugu : public enemy {
 public:
     fugu(float centre_x, float centre_y) : enemy(fugu_kind, centre_x, centre_y) {}
-    ~fugu() override { drop_part(); }
     void update() override;
 };
 
 class bee : public enemy {
 public:
     bee(float centre_x, float centre_y) : enemy(bee_kind, centre_x, centre_y) {}
-    ~bee() override { drop_part(); }
     void update() override;
 };
 
 class kinoko : public enemy {
 public:
     kinoko(float centre_x, float centre_y) : enemy(kinoko_kind, centre_x, centre_y) {}
-    ~kinoko() override { drop_part(); }
     void update() override;
     void draw() override;
 };
@@ -39,7 +35,6 @@ public:
 class flower : public enemy {
 public:
     flower(float centre_x, float centre_y) : enemy(flower_kind, centre_x, centre_y) {}
-    ~flower() override { drop_part(); }
     void update() override;
     void draw() override;
 
@@ -50,7 +45,6 @@ class small_spi : public enemy {
 public:
     // Placed by its box's top-left corner, flying off at `angle` with `speed`.
     small_spi(float left, float top, float angle, float speed);
-    ~small_spi() override { drop_small_tank(); }
     void update() override;
 };
 

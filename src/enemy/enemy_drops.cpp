@@ -15,15 +15,14 @@ bool leaves_something(int life)
 }
 }  // namespace
 
-void enemy::drop_part() const
+void enemy::leave_drop() const
 {
-    if (!leaves_something(life)) return;
-    current_world->items.push_back(std::make_unique<parts>(x, y, game_rand() % part_picture_count));
-    current_world->parts_left += 1;
-}
-
-void enemy::drop_small_tank() const
-{
-    if (!leaves_something(life)) return;
-    current_world->items.push_back(std::make_unique<bombe_small>(x, y));
+    const enemy_drop drop = enemy_kinds[kind].drop;
+    if (drop == drops_nothing || !leaves_something(life)) return;
+    if (drop == drops_part) {
+        current_world->items.push_back(std::make_unique<parts>(x, y, game_rand() % part_picture_count));
+        current_world->parts_left += 1;
+    } else {
+        current_world->items.push_back(std::make_unique<bombe_small>(x, y));
+    }
 }

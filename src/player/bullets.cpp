@@ -10,6 +10,7 @@
 #include "kit/kit.h"
 #include "player/player.h"
 #include "services/screen.h"
+#include "services/sound_effects.h"
 #include "services/tables.h"
 #include "world/view.h"
 #include "world/world.h"
@@ -101,7 +102,7 @@ bool strike_enemy(const bullet& shot)
     enemy* foe = enemy_hit_by(shot);
     if (!foe) return false;
     foe->damage(bullet_kinds[shot.kind].damage);
-    if (foe->life <= 0) PlaySoundMem(se_enemy_destroy, DX_PLAYTYPE_BACK, TRUE);
+    if (foe->life <= 0) play_sound_effect(sound_enemy_destroyed);
     return true;
 }
 
@@ -116,7 +117,7 @@ void player_shoot()
 {
     // One shot per run of the shoot strip: drawing ends it and frees the trigger.
     if (player.state == player_state::shoot || player.state == player_state::air_shoot) return;
-    PlaySoundMem(shoot_sound, DX_PLAYTYPE_BACK, TRUE);
+    play_sound_effect(sound_shot);
     float angle = player.facing == 1 ? 0.0f : 3.1415927f;
     player_bullets.push_back(bullet{player.x, player.y, angle, player_bullet});
     player.state = std::fabs(player.vy) > 0.2f ? player_state::air_shoot : player_state::shoot;

@@ -8,15 +8,13 @@
 #include "kit/kit.h"
 #include "player/bullet.h"
 #include "services/input.h"
+#include "services/sound_effects.h"
 #include "world/world.h"
 
 player_record player;
 
 std::vector<int> player_strips[player_state_count];
 int gauge_image = 0;
-int jump_sound = 0;
-int shoot_sound = 0;
-int get_air_sound = 0;
 
 using enum player_state;
 
@@ -61,7 +59,7 @@ void rise_while_jump_held()
     if (player.state == idle || player.state == walk) player.state = jump;
     lose_air(1);
     if (key_just_pressed(key_code_x) || pad_just_pressed(pad_rise_button)) {
-        PlaySoundMem(jump_sound, DX_PLAYTYPE_BACK, TRUE);
+        play_sound_effect(sound_jump);
     }
 }
 
@@ -97,9 +95,6 @@ void load_player_media()
     }
     player_strips[static_cast<int>(idle)] = {player_strips[static_cast<int>(walk)].front()};
     gauge_image = LoadGraph("media/player/gauge.png", FALSE);
-    jump_sound = LoadSoundMem("media/se/player_jump.wav", 3, -1);
-    shoot_sound = LoadSoundMem("media/se/shoot.wav", 3, -1);
-    get_air_sound = LoadSoundMem("media/se/get_air.wav", 3, -1);
 }
 
 void reset_player(int start_column, int start_row)
@@ -138,6 +133,6 @@ void lose_air(int amount)
 void refill_air(int amount)
 {
     player.air += amount;
-    PlaySoundMem(get_air_sound, DX_PLAYTYPE_BACK, TRUE);
+    play_sound_effect(sound_air);
     player.air = std::min(player.air, full_air);
 }

@@ -33,9 +33,6 @@ extern player_record player;
 
 extern std::vector<int> player_strips[player_state_count];
 extern int gauge_image;
-extern int jump_sound;
-extern int shoot_sound;
-extern int get_air_sound;
 
 void load_player_media();
 void reset_player(int start_column, int start_row);

@@ -4,12 +4,14 @@
 #include "player/player.h"
 #include "program/game.h"
 #include "services/media.h"
+#include "services/sound_effects.h"
 
-// The order is the handles' order: keep it.
+// The pictures' handles follow this order, and the sounds' (the music, then the effects).
 void load_media()
 {
     load_screen_pictures();
     load_music_tracks();
+    load_sound_effects();
     load_map_pictures();
     load_player_media();
     load_item_media();

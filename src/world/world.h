@@ -16,16 +16,11 @@ class item;
 
 using stage_grid = std::vector<std::vector<int>>;
 
-// What a stage file's cell holds: open space, a wall, or what is placed there
-// when the stage starts (a value not listed here is open space).
+// What a stage file's cell holds: open space, a wall, an item placed there when
+// the stage starts, or an enemy kind's map_cell (enemy_kinds); any other value is open space.
 enum map_cell : int {
     cell_open = 0,
     cell_wall = 1,
-    cell_potato = 2,
-    cell_kinoko = 3,
-    cell_fugu = 4,
-    cell_bee = 5,
-    cell_flower = 6,
     cell_small_tank = 10,
     cell_big_tank = 11,
     cell_part = 12,

@@ -107,11 +107,11 @@ std::vector<int> stage_pictures(int stage_index)
     for (const std::vector<int>& strip : player_strips) pictures.insert(pictures.end(), strip.begin(), strip.end());
     pictures.insert(pictures.end(), {gauge_image, air_image, arrow_image});
     pictures.insert(pictures.end(), std::begin(parts_images), std::end(parts_images));
-    // Only the spider's lair holds the spider and its brood.
-    const int kinds = stage_index == boss_stage_index ? enemy_kind_count : boss_kind;
-    for (int kind = 0; kind < kinds; ++kind)
+    for (int kind = 0; kind < enemy_kind_count; ++kind) {
+        if (enemy_kinds[kind].lair_only && stage_index != boss_stage_index) continue;
         for (const std::vector<int>& animation : enemy_anims[kind])
             pictures.insert(pictures.end(), animation.begin(), animation.end());
+    }
     pictures.insert(pictures.end(), std::begin(bullet_images), std::end(bullet_images));
     return pictures;
 }
