@@ -29,18 +29,19 @@ find_package(Threads REQUIRED)
 list(APPEND TORLUNE_KIT_LIBRARIES Threads::Threads)
 
 # The kit's files sit in folders by concern; its platform files end in
-# _linux.cpp, _windows.cpp or _web.cpp, and _desktop.cpp for what Linux and
-# Windows share against the browser. Each build takes only its own.
+# _linux.cpp, _windows.cpp or _web.cpp, _desktop.cpp for what Linux and
+# Windows share against the browser, and _posix.cpp for what Linux and the
+# browser's file system share against Windows. Each build takes only its own.
 if(EMSCRIPTEN)
-  set(TORLUNE_KIT_PLATFORMS web)
+  set(TORLUNE_KIT_PLATFORMS web posix)
 elseif(WIN32)
   set(TORLUNE_KIT_PLATFORMS windows desktop)
 else()
-  set(TORLUNE_KIT_PLATFORMS linux desktop)
+  set(TORLUNE_KIT_PLATFORMS linux desktop posix)
 endif()
 set(TORLUNE_MATHS_SOURCES ${TORLUNE_ROOT}/src/kit/maths.cpp)
 file(GLOB_RECURSE TORLUNE_KIT_SOURCES CONFIGURE_DEPENDS ${TORLUNE_ROOT}/src/kit/*.cpp)
-foreach(platform linux windows web desktop)
+foreach(platform linux windows web desktop posix)
   if(NOT platform IN_LIST TORLUNE_KIT_PLATFORMS)
     list(FILTER TORLUNE_KIT_SOURCES EXCLUDE REGEX "_${platform}\\.cpp$")
   endif()

@@ -46,17 +46,40 @@ TEST(WorldStageFile, ReadsOddLinesTheWayTheMapsExpect)
 
 TEST(WorldStageFile, AVeryLongLineStaysOneRow)
 {
+    // As many values as a row may have, each written long (atoi reads the zeros).
     std::string line;
-    for (int i = 0; i < 49999; ++i) line += "1,";
+    for (int i = 1; i < stage_most_cells_a_side; ++i) line += "000000000000000000000001,";
     line += "2\n";
     ASSERT_GT(line.size(), 99999u);
     stage_grid grid;
     std::string reason;
     ASSERT_TRUE(parse_stage_text(line + "3\n", grid, reason)) << reason;
     ASSERT_EQ(grid.size(), 2u);
-    EXPECT_EQ(grid[0].size(), 50000u);
+    EXPECT_EQ(grid[0].size(), std::size_t(stage_most_cells_a_side));
     EXPECT_EQ(grid[0].back(), 2);
     EXPECT_EQ(grid[1], std::vector<int>{3});
+}
+
+// Beyond the bound a row or a line too many is refused, saying which, before
+// the world's positions (cell times cell size) could grow out of range.
+TEST(WorldStageFile, RowsAndColumnsBeyondTheBoundAreRefused)
+{
+    std::string row = "1";
+    for (int i = 0; i < stage_most_cells_a_side; ++i) row += ",1";
+    const std::string one_too_many_lines(std::size_t(stage_most_cells_a_side) + 1, '\n');
+    struct refused {
+        std::string text, reason;
+    } rows[] = {
+        {"1\n" + row + "\n", "line 2 holds more than 4096 values, the most a stage row may have"},
+        {one_too_many_lines, "has more than 4096 lines, the most a stage may have"},
+    };
+    for (const refused& r : rows) {
+        stage_grid grid;
+        std::string reason;
+        EXPECT_FALSE(parse_stage_text(r.text, grid, reason));
+        EXPECT_EQ(reason, r.reason);
+        EXPECT_TRUE(grid.empty());
+    }
 }
 
 TEST(WorldStageFile, FieldsReadLikeAtoiAndSaturate)

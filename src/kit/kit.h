@@ -149,6 +149,18 @@ const std::vector<std::string>& sound_events_this_frame();
 // Just the files played this frame, in order.
 std::vector<std::string> sounds_played_this_frame();
 
+// The kinds of file the game reads, each with the most bytes one may hold.
+enum class file_kind { picture, sound, music, font, stage, replay, script };
+const char* file_kind_name(file_kind kind);
+std::uint64_t file_kind_most_bytes(file_kind kind);
+
+// Reads a whole file of that kind, the one path every file from outside takes:
+// a regular file (not a folder, FIFO, device or socket), opened without
+// waiting on it, no larger than its kind allows, read into memory that could
+// be had. False with the reason otherwise ("is a folder", ...), for the
+// caller to log beside the file's name.
+bool read_file(const std::string& path, file_kind kind, std::vector<unsigned char>& bytes, std::string& reason);
+
 // The kit's log (file loading failures, device problems...), one line each.
 const std::vector<std::string>& log_lines();
 void log(const std::string& line);

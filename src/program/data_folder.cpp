@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "kit/kit.h"
 #include "kit/platform/folders.h"
 
 std::filesystem::path choose_data_folder(const std::filesystem::path& executable_folder,
@@ -33,4 +34,12 @@ void enter_data_folder()
         std::fprintf(stderr, "TORLUNE: cannot enter the game folder %s (%s)\n", folder.string().c_str(),
                      error.message().c_str());
     }
+}
+
+void report_missing_media_folder(std::size_t log_lines_before_loading)
+{
+    std::error_code error;
+    if (kit::log_lines().size() == log_lines_before_loading || std::filesystem::is_directory("media", error)) return;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    kit::log("no media folder in " + folder.string() + ": the game's pictures, sounds and music are missing");
 }

@@ -17,3 +17,7 @@ std::filesystem::path choose_data_folder(const std::filesystem::path& executable
 // Makes the folder choose_data_folder picks for the running program the
 // working folder; a folder it cannot enter is reported on standard error.
 void enter_data_folder();
+
+// When the working folder has no media/ and loading the media logged
+// failures, one line that names the folder looked in, beside the files' own.
+void report_missing_media_folder(std::size_t log_lines_before_loading);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,10 +14,11 @@
 
 // What is held down during one frame, in the kit's terms.
 struct frame_input {
-    std::array<bool, 256> keys{};  // by DirectInput key code
-    std::array<bool, 32> pad{};    // pad 1's buttons
-    int hat = -1;                  // hundredths of a degree clockwise from up; -1 centred
-    int stick = 0;                 // X axis, -1000..1000
+    // As bits, so that a long script of one-frame steps stays small in memory.
+    std::bitset<256> keys;  // by DirectInput key code
+    std::bitset<32> pad;    // pad 1's buttons
+    int hat = -1;           // hundredths of a degree clockwise from up; -1 centred
+    int stick = 0;          // X axis, -1000..1000
 
     bool operator==(const frame_input&) const = default;
 };

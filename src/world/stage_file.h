@@ -6,8 +6,14 @@
 
 #include "world/world.h"
 
+// The most rows a stage has, and values on a row: far above the game's own
+// (60 columns, 36 rows), low enough that every position in pixels, cell
+// times cell size, fits an int with room to spare.
+inline constexpr int stage_most_cells_a_side = 4096;
+
 // Parses the text of a stage file. Returns false with a reason when the text
-// holds no line or a line that yields no value.
+// holds no line, a line that yields no value, or more rows or values on a row
+// than a stage may have.
 bool parse_stage_text(std::string_view text, stage_grid& grid, std::string& reason);
 
 // Reads and parses a stage file; the reason names the file on failure.

@@ -3,7 +3,6 @@
 // playable map is refused with its reason rather than half-played.
 #include <cctype>
 #include <climits>
-#include <cstdio>
 
 #include "kit/kit.h"
 #include "world/stage_file.h"
@@ -62,9 +61,18 @@ bool parse_stage_text(std::string_view text, stage_grid& grid, std::string& reas
         std::string_view line = text.substr(start, end - start);
         // Text mode: a carriage return before the line feed is not part of the line.
         if (has_line_end && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (rows.size() == stage_most_cells_a_side) {
+            reason = "has more than " + std::to_string(stage_most_cells_a_side) + " lines, the most a stage may have";
+            return false;
+        }
         rows.push_back(read_stage_line(line, has_line_end));
         if (rows.back().empty()) {
             reason = "line " + std::to_string(rows.size()) + " holds no value";
+            return false;
+        }
+        if (rows.back().size() > stage_most_cells_a_side) {
+            reason = "line " + std::to_string(rows.size()) + " holds more than " +
+                     std::to_string(stage_most_cells_a_side) + " values, the most a stage row may have";
             return false;
         }
         start = end + 1;
@@ -76,21 +84,12 @@ bool parse_stage_text(std::string_view text, stage_grid& grid, std::string& reas
 bool read_stage_file(const std::string& file_name, stage_grid& grid, std::string& reason)
 {
     std::string prefix = "Stage file " + file_name + ": ";
-    std::FILE* file = std::fopen(file_name.c_str(), "rb");
-    if (!file) {
-        reason = prefix + "cannot be opened";
+    std::vector<unsigned char> bytes;
+    if (!kit::read_file(file_name, kit::file_kind::stage, bytes, reason)) {
+        reason = prefix + reason;
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        reason = prefix + "cannot be read";
-        return false;
-    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!parse_stage_text(text, grid, reason)) {
         reason = prefix + reason;
         return false;
@@ -107,7 +106,11 @@ std::unique_ptr<world> load_stage_file(const std::string& file_name, int stage_i
         printfDx((reason + "\n").c_str());
         return nullptr;
     }
-    return std::make_unique<world>(std::move(grid), stage_index);
+    auto built = std::make_unique<world>(std::move(grid), stage_index);
+    // Played as the rules have it, but a modder should see why it ends at once.
+    if (built->parts_left <= 0)
+        kit::log("Stage file " + file_name + ": holds no parts, so the stage is cleared at once");
+    return built;
 }
 
 bool create_world(const std::string& file_name, int stage_index)

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -27,8 +25,6 @@ namespace {
 
 constexpr int exit_bad_usage = 2;
 constexpr int exit_differs = 1;
-// A ten-hour replay of a new input every frame stays well below this.
-constexpr std::uintmax_t largest_replay_bytes = 64u << 20;
 
 int refuse(const std::string& message)
 {
@@ -36,18 +32,22 @@ int refuse(const std::string& message)
     return exit_bad_usage;
 }
 
-bool read_script_text(const std::string& file, std::string& text)
+// Standard input is bounded as a file of its kind is by the kit's reader.
+bool read_standard_input(kit::file_kind kind, std::string& text, std::string& reason)
 {
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
+    const std::uint64_t most = kit::file_kind_most_bytes(kind);
+    char chunk[64 * 1024];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
+        if (text.size() + got > most) {
+            reason = "is larger than " + std::to_string(most >> 20) + " MB, the most a " +
+                     kit::file_kind_name(kind) + " may be";
+            return false;
+        }
+        text.append(chunk, got);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
+    if (std::ferror(stdin)) reason = "cannot be read";
+    return reason.empty();
 }
 
 // Output files are named from where the runner was started, not from the game folder.
@@ -120,16 +120,15 @@ struct loaded_input {
     std::vector<script_step> steps;
 };
 
-bool read_file_bounded(const std::string& file, std::string& text)
+// A file by the kit's reader, as every file from outside is read (no folder,
+// FIFO or device, no more than its kind's bound).
+bool read_input_file(const std::string& file, kit::file_kind kind, std::string& text, std::string& reason)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > largest_replay_bytes) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(in.gcount()) == size;
+    if (file == "-") return read_standard_input(kind, text, reason);
+    std::vector<unsigned char> bytes;
+    if (!kit::read_file(file, kind, bytes, reason)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 std::vector<script_step> steps_of(const replay& run)
@@ -148,11 +147,14 @@ std::string load_input(runner_options& options, loaded_input& input)
                              : !options.info_file.empty() ? options.info_file
                                                           : options.input_file;
     input.name = file == "-" ? "standard input" : file;
-    std::string text;
-    bool read = file == "-" ? read_script_text(file, text) : read_file_bounded(file, text);
-    if (!read)
-        return std::string(replay_only ? "cannot read the replay " : "cannot read the input script ") + input.name +
-               " (missing, unreadable or larger than 64 MB)";
+    std::string text, reason;
+    const std::string cannot = replay_only ? "cannot read the replay " : "cannot read the input script ";
+    if (!read_input_file(file, kit::file_kind::replay, text, reason)) return cannot + input.name + ": it " + reason;
+    // A script is parsed into a step a line: it has a tighter bound than a replay.
+    const std::uint64_t most_script = kit::file_kind_most_bytes(kit::file_kind::script);
+    if (!replay_only && !looks_like_replay(text) && text.size() > most_script)
+        return cannot + input.name + ": it is larger than " + std::to_string(most_script >> 20) +
+               " MB, the most an input script may be";
     if (replay_only || looks_like_replay(text)) {
         replay_read_result got = read_replay(text);
         if (!got.ok()) return input.name + ": not a replay this game can play: " + got.error;
@@ -256,8 +258,11 @@ int main(int argc, char** argv)
     int status = run_game_program(game_options(options));
     kit::set_frame_hook(nullptr);
     if (recorder) recorder->finish();
-    std::fflush(stdout);
     int shots_status = report_missing_shots(session);
+    if (recorder && !record_out.flush()) {
+        std::fprintf(stderr, "torlune-replay: could not write the recording %s\n", options.record_script_file.c_str());
+        shots_status = 1;
+    }
     if (!options.mix_file.empty() && !write_wav(options.mix_file, session.mixed())) {
         std::fprintf(stderr, "torlune-replay: could not write the sound to %s\n", options.mix_file.c_str());
         shots_status = 1;
@@ -265,10 +270,12 @@ int main(int argc, char** argv)
     if (!options.record_file.empty() && !write_replay(options.record_file, replay_out)) shots_status = 1;
     if (!options.info_file.empty())
         for (const std::string& line : outline.summary()) std::printf("%s\n", line.c_str());
-    if (status != 0) return status;
-    if (!options.verify_file.empty()) {
-        std::printf("%s\n", check->report(input.name, session.frames_run()).c_str());
-        return check->all_matched(session.frames_run()) ? 0 : exit_differs;
+    if (!options.verify_file.empty()) std::printf("%s\n", check->report(input.name, session.frames_run()).c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "torlune-replay: could not write to standard output\n");
+        shots_status = 1;
     }
+    if (status != 0) return status;
+    if (!options.verify_file.empty()) return check->all_matched(session.frames_run()) ? 0 : exit_differs;
     return shots_status;
 }

@@ -21,7 +21,15 @@ void append_to_file(const std::string& line)
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::app);
-    if (!out) return;
+    if (!out) {
+        // Said once: the player may want the log, and every line would say it again.
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "TORLUNE kit: cannot write the log file %s; the log goes to standard error only\n",
+                         path.string().c_str());
+        told = true;
+        return;
+    }
     std::time_t now = std::time(nullptr);
     char stamp[32] = "";
     // The log is written from the game's thread only, so the shared result is safe.

@@ -1,26 +1,65 @@
-// Decoding WAV files whole into the mixer's format.
+// Decoding WAV files whole into the mixer's format. A file's rate, channels
+// and sample format are checked against what the mixer can take before any
+// conversion is set up, and its length once converted before it is made.
 #include "kit/sound/sound_decoding.h"
 
 #include <SDL.h>
 
 #include <cstring>
-#include <fstream>
+#include <new>
 
 #include "kit/kit_internal.h"
 
 namespace kit::detail {
 namespace {
 
-// Any sample format, channel count and rate to stereo 16-bit at the mixing rate.
-bool convert(const void* data, std::size_t bytes, SDL_AudioFormat format, int channels, int rate, pcm& out,
-             std::string& error)
+// What a WAV sound may be to be mixed: 8 000 to 96 000 frames a second, mono
+// or stereo, 8-, 16- or 32-bit integer or 32-bit float samples, at most five
+// minutes once at the mixing rate (longer sounds are streamed as music).
+constexpr int lowest_rate = 8000, highest_rate = 96000;
+constexpr int most_channels = 2;
+constexpr std::int64_t most_mixed_frames = std::int64_t(5) * 60 * mix_rate;
+
+bool sample_format_known(SDL_AudioFormat format)
 {
-    if (format == AUDIO_S16SYS && channels == 2 && rate == mix_rate) {
+    switch (format) {
+    case AUDIO_U8:
+    case AUDIO_S8:
+    case AUDIO_S16LSB:
+    case AUDIO_S16MSB:
+    case AUDIO_S32LSB:
+    case AUDIO_S32MSB:
+    case AUDIO_F32LSB:
+    case AUDIO_F32MSB: return true;
+    default: return false;
+    }
+}
+
+// The reason the samples cannot be mixed, or "".
+std::string unmixable(const SDL_AudioSpec& spec, std::size_t bytes)
+{
+    if (spec.freq < lowest_rate || spec.freq > highest_rate)
+        return std::to_string(spec.freq) + " frames a second, outside the " + std::to_string(lowest_rate) + " to " +
+               std::to_string(highest_rate) + " the game mixes";
+    if (spec.channels < 1 || spec.channels > most_channels)
+        return std::to_string(spec.channels) + " channels, where the game mixes mono or stereo";
+    if (!sample_format_known(spec.format)) return "a sample format the game does not mix";
+    const std::int64_t frame_bytes = std::int64_t(spec.channels) * SDL_AUDIO_BITSIZE(spec.format) / 8;
+    const std::int64_t frames = std::int64_t(bytes) / frame_bytes;
+    if (frames == 0) return "its data holds no samples";
+    if (frames * mix_rate / spec.freq > most_mixed_frames) return "longer than the five minutes a sound may last";
+    return "";
+}
+
+// Any accepted sample format, channel count and rate to stereo 16-bit at the mixing rate.
+bool convert(const void* data, std::size_t bytes, const SDL_AudioSpec& spec, pcm& out, std::string& error)
+{
+    if (spec.format == AUDIO_S16SYS && spec.channels == 2 && spec.freq == mix_rate) {
         out.samples.resize(bytes / 4 * 2);
         std::memcpy(out.samples.data(), data, out.samples.size() * 2);
         return true;
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(format, Uint8(channels), rate, AUDIO_S16SYS, 2, mix_rate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, mix_rate);
     if (!stream) {
         error = std::string("unsupported sample format: ") + SDL_GetError();
         return false;
@@ -34,29 +73,32 @@ bool convert(const void* data, std::size_t bytes, SDL_AudioFormat format, int ch
     return ok;
 }
 
-bool decode_wav(const std::string& path, pcm& out, std::string& error)
+}  // namespace
+
+bool is_wav(const std::vector<unsigned char>& bytes)
 {
-    SDL_AudioSpec wav_format;
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
+}
+
+bool decode_wav(const std::vector<unsigned char>& bytes, pcm& out, std::string& error)
+{
+    SDL_AudioSpec spec;
     Uint8* data = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav_format, &data, &bytes)) {
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &data, &length)) {
         error = SDL_GetError();
         return false;
     }
-    bool ok = convert(data, bytes, wav_format.format, wav_format.channels, wav_format.freq, out, error);
+    error = unmixable(spec, length);
+    bool ok = error.empty();
+    try {
+        ok = ok && convert(data, length, spec, out, error);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        error = "no memory for its samples";
+    }
     SDL_FreeWAV(data);
     return ok;
 }
-
-}  // namespace
-
-bool is_wav_file(const std::string& path)
-{
-    char magic[4] = {};
-    std::ifstream(path, std::ios::binary).read(magic, 4);
-    return std::memcmp(magic, "RIFF", 4) == 0;
-}
-
-bool decode_sound_file(const std::string& path, pcm& out, std::string& error) { return decode_wav(path, out, error); }
 
 }  // namespace kit::detail

@@ -13,10 +13,11 @@ struct pcm {
     std::size_t frames() const { return samples.size() / 2; }
 };
 
-// A WAV file through SDL (the short effects, held decoded). False with
-// `error` set when the file is unusable.
-bool decode_sound_file(const std::string& path, pcm& out, std::string& error);
-// Whether the file is a RIFF WAV; anything else is taken for MP3 and streamed.
-bool is_wav_file(const std::string& path);
+// Whether a sound file's bytes are a RIFF WAV; anything else is taken for MP3 and streamed.
+bool is_wav(const std::vector<unsigned char>& bytes);
+
+// A WAV file's bytes through SDL (the short effects, held decoded). False
+// with `error` set when the file is unusable or outside what the mixer takes.
+bool decode_wav(const std::vector<unsigned char>& bytes, pcm& out, std::string& error);
 
 }  // namespace kit::detail

@@ -1,6 +1,7 @@
 // MP3 streaming through libmpg123, always asked for stereo 16-bit at the
-// mixing rate so the mixer adds its output as it comes. The file is read
-// through SDL (UTF-8 names on every platform) by the reader below.
+// mixing rate so the mixer adds its output as it comes. The file is opened
+// as every file from outside is (kit::read_file) and read through SDL by the
+// reader below.
 #include "kit/sound/sound_stream.h"
 
 #include <mpg123.h>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "kit/kit_internal.h"
+#include "kit/platform/file_open.h"
 
 namespace kit::detail {
 namespace {
@@ -50,10 +52,15 @@ std::unique_ptr<sound_stream> sound_stream::open(const std::string& path, std::s
         error = mpg123_plain_strerror(status);
         return nullptr;
     }
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    std::uint64_t size = 0;
+    std::FILE* opened = open_file(path, file_kind::music, size, error);
+    SDL_RWops* file = opened ? SDL_RWFromFP(opened, SDL_TRUE) : nullptr;
     if (!file) {
+        if (opened) {
+            std::fclose(opened);
+            error = std::string("cannot be read: ") + SDL_GetError();
+        }
         mpg123_delete(handle);
-        error = "the file cannot be opened";
         return nullptr;
     }
     std::unique_ptr<sound_stream> stream(new sound_stream(handle, file));

@@ -3,10 +3,11 @@
 // still on its way (a page downloading it) gets its handle at once and is
 // loaded when it arrives; a play asked before then waits for it with the frame.
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 
 #include "kit/core/media_waiting.h"
 #include "kit/kit_internal.h"
+#include "kit/platform/file_open.h"
 #include "kit/sound/mixer.h"
 #include "kit/sound/sound_stream.h"
 
@@ -31,13 +32,33 @@ int index_of(int handle)
     return int(index);
 }
 
+// Whether the sound file opens as one the game may read, and is a WAV; the
+// reason, logged by name, when it does not.
+bool opens_as_sound(const std::string& path, bool& wav)
+{
+    std::string error;
+    std::uint64_t size = 0;
+    std::FILE* file = open_file(path, kit::file_kind::music, size, error);
+    if (!file) {
+        kit::log("cannot load sound " + path + ": " + error);
+        return false;
+    }
+    std::vector<unsigned char> start(4);
+    start.resize(std::fread(start.data(), 1, start.size(), file));
+    std::fclose(file);
+    wav = is_wav(start);
+    return true;
+}
+
 // Effects (WAV) are held decoded; music (MP3) is only checked here and read
 // from its file while it plays (by the mixer's feeder thread), so no track
 // takes memory while it is silent.
 bool load_samples(int sound, const std::string& path)
 {
+    bool wav = false;
+    if (!opens_as_sound(path, wav)) return false;
     std::string error;
-    if (!is_wav_file(path)) {
+    if (!wav) {
         if (!check_sound_stream(path, error)) {
             kit::log("cannot load sound " + path + ": " + error);
             return false;
@@ -45,8 +66,9 @@ bool load_samples(int sound, const std::string& path)
         mixer_set_stream_file(sound, path);
         return true;
     }
+    std::vector<unsigned char> bytes;
     auto samples = std::make_shared<pcm>();
-    if (!decode_sound_file(path, *samples, error)) {
+    if (!kit::read_file(path, kit::file_kind::sound, bytes, error) || !decode_wav(bytes, *samples, error)) {
         kit::log("cannot load sound " + path + ": " + error);
         return false;
     }
@@ -58,9 +80,7 @@ bool load_samples(int sound, const std::string& path)
 // cannot be read leaves the handle silent.
 void load_arrived(int sound, const std::string& path)
 {
-    if (!std::ifstream(path, std::ios::binary)) kit::log("cannot load sound " + path + ": the file cannot be opened");
-    else if (load_samples(sound, path)) return;
-    names[std::size_t(sound)].clear();
+    if (!load_samples(sound, path)) names[std::size_t(sound)].clear();
 }
 
 bool is_awaited(int sound) { return std::find(awaited.begin(), awaited.end(), sound) != awaited.end(); }
@@ -154,10 +174,8 @@ int LoadSoundMem(const char* file, int buffers, int)
     if (!file || !started()) return -1;
     std::string path = local_path(file);
     const bool on_its_way = media_pending(path);
-    if (!on_its_way && !std::ifstream(path, std::ios::binary)) {
-        kit::log("cannot load sound " + path + ": the file cannot be opened");
-        return -1;
-    }
+    bool wav = false;
+    if (!on_its_way && !opens_as_sound(path, wav)) return -1;
     int sound = mixer_add_sound(buffers);
     names.emplace_back(file);
     if (on_its_way) {

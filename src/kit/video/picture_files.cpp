@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include "kit/video/picture_headers.h"
 #include "kit/video/picture_sheets.h"
 #include "kit/video/png_chunks.h"
 
@@ -40,20 +41,6 @@ bool check_png(const std::vector<unsigned char>& bytes, int& width, int& height,
     return error.empty();
 }
 
-bool read_file(const std::string& path, std::vector<unsigned char>& bytes)
-{
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return false;
-    Sint64 size = SDL_RWsize(file);
-    bool ok = size >= 0;
-    if (ok) {
-        bytes.resize(std::size_t(size));
-        ok = SDL_RWread(file, bytes.data(), 1, bytes.size()) == bytes.size();
-    }
-    SDL_RWclose(file);
-    return ok;
-}
-
 bool refuse(const std::string& path, const std::string& error)
 {
     kit::log("cannot load picture " + path + ": " + error);
@@ -78,11 +65,24 @@ SDL_Surface* decode_whole(const std::vector<unsigned char>& bytes, bool& has_alp
     return converted;
 }
 
+SDL_Surface* read_picture_whole(const std::string& path, std::string& reason)
+{
+    std::vector<unsigned char> bytes;
+    std::int64_t width = 0, height = 0;
+    bool has_alpha = false;
+    if (!kit::read_file(path, kit::file_kind::picture, bytes, reason) ||
+        !declared_picture_size(bytes, width, height, reason))
+        return nullptr;
+    return decode_whole(bytes, has_alpha, reason);
+}
+
 bool read_sheet(sheet& into)
 {
     std::vector<unsigned char> bytes;
-    if (!read_file(into.path, bytes)) return refuse(into.path, SDL_GetError());
     std::string error;
+    if (!kit::read_file(into.path, kit::file_kind::picture, bytes, error)) return refuse(into.path, error);
+    std::int64_t width = 0, height = 0;
+    if (!declared_picture_size(bytes, width, height, error)) return refuse(into.path, error);
     if (has_png_signature(bytes)) {
         if (!check_png(bytes, into.width, into.height, error)) return refuse(into.path, error);
         into.png = std::move(bytes);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "kit/platform/file_open.h"
 #include "kit/platform/font_lookup.h"
 
 namespace {
@@ -118,9 +119,14 @@ namespace kit {
 int create_font_from_file(const std::string& file, int size, int thickness)
 {
     if (!ttf_started) return -1;
-    TTF_Font* ttf = TTF_OpenFont(file.c_str(), size > 0 ? size : default_size);
+    std::string reason;
+    std::uint64_t bytes = 0;
+    std::FILE* opened = detail::open_file(file, file_kind::font, bytes, reason);
+    SDL_RWops* stream = opened ? SDL_RWFromFP(opened, SDL_TRUE) : nullptr;
+    if (opened && !stream) std::fclose(opened);
+    TTF_Font* ttf = stream ? TTF_OpenFontRW(stream, 1, size > 0 ? size : default_size) : nullptr;
     if (!ttf) {
-        kit::log("cannot open font " + file + ": " + TTF_GetError());
+        kit::log("cannot open font " + file + ": " + (opened ? TTF_GetError() : reason.c_str()));
         return -1;
     }
     if (thickness >= bold_thickness) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "kit/kit_internal.h"
+#include "kit/video/picture_headers.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ void show_icon()
 {
     const std::string& file = kit::detail::settings().icon_file;
     if (file.empty() || kit::detail::window_keeps_executable_icon()) return;
-    SDL_Surface* icon = IMG_Load(file.c_str());
+    std::string error;
+    SDL_Surface* icon = kit::detail::read_picture_whole(file, error);
     if (!icon) {
-        kit::log("cannot read the window icon " + file + ": " + IMG_GetError());
+        kit::log("cannot read the window icon " + file + ": " + error);
         return;
     }
     SDL_SetWindowIcon(window, icon);
