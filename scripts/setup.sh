@@ -38,7 +38,8 @@ play_needs=(
 # GoogleTest; a real X server with a window manager, key presses and window
 # captures; clang with its sanitizer and libFuzzer runtime for the fuzz
 # targets; the desktop entry and AppStream checks; valgrind for leak hunts;
-# clang-format, shellcheck and the analysers cppcheck and clang-tidy for make lint.
+# clang-format, shellcheck and the analysers cppcheck and clang-tidy for make lint;
+# GNU time for the hostile files' peak memory.
 test_needs=(
   "libgtest-dev pkgconfig gtest"
   "xvfb command Xvfb"
@@ -56,6 +57,7 @@ test_needs=(
   "shellcheck command shellcheck"
   "cppcheck command cppcheck"
   "clang-tidy command run-clang-tidy"
+  "time file /usr/bin/time"
 )
 
 # mingw-w64 and what building the Windows libraries from Debian's sources

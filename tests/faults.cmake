@@ -17,6 +17,22 @@ foreach(mode missing empty header half garbage)
                        LABELS fault)
 endforeach()
 
+# Hostile files (folders, FIFOs, devices, bombs by size and by declared size,
+# odd PNG and WAV headers, stages out of bounds, the runner's own script): a
+# table of rows, each run on its own copy of the game folder. Peak memory is
+# held far below a gigabyte in the plain build; AddressSanitizer's shadow and
+# quarantine need more.
+find_program(TORLUNE_PYTHON3 python3 REQUIRED)
+if(TORLUNE_SANITIZE)
+  set(hostile_most_mb 1024)
+else()
+  set(hostile_most_mb 320)
+endif()
+add_test(NAME faults_hostile_files
+         COMMAND ${TORLUNE_PYTHON3} ${faults_scripts}/hostile_files.py $<TARGET_FILE:torlune-replay>
+                 ${TORLUNE_GAME_DIR} ${faults_work}/hostile --most-mb ${hostile_most_mb})
+set_tests_properties(faults_hostile_files PROPERTIES ENVIRONMENT "${faults_env}" TIMEOUT 900 LABELS fault)
+
 add_test(NAME faults_no_sound_device_or_pad
          COMMAND bash ${faults_scripts}/no_devices.sh $<TARGET_FILE:torlune-replay> ${TORLUNE_GAME_DIR}
                  ${faults_work}/no_devices)

@@ -128,7 +128,7 @@ TEST(FaultsStageFiles, BadFilesAreRefusedAndTheGameStaysOnTheChoice)
     const std::string good_rows = stage_map_text(3);
     const refused_file cases[] = {
         {"missing", "", "cannot be opened"},
-        {"a folder", "", "cannot be read"},
+        {"a folder", "", "is a folder, not a file"},
         {"empty", "", "is empty"},
         // Only a last line without its line end can hold no value at all.
         {"only commas", ",,,,", "line 1 holds no value"},

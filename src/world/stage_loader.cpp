@@ -3,6 +3,7 @@
 // playable map is refused with its reason rather than half-played.
 #include <cctype>
 #include <climits>
+#include <new>
 
 #include "kit/kit.h"
 #include "world/stage_file.h"
@@ -101,7 +102,13 @@ std::unique_ptr<world> load_stage_file(const std::string& file_name, int stage_i
 {
     stage_grid grid;
     std::string reason;
-    if (!read_stage_file(file_name, grid, reason)) {
+    bool read = false;
+    try {
+        read = read_stage_file(file_name, grid, reason);
+    } catch (const std::bad_alloc&) {
+        reason = "Stage file " + file_name + ": no memory for it";
+    }
+    if (!read) {
         kit::log(reason);
         printfDx((reason + "\n").c_str());
         return nullptr;

@@ -27,12 +27,17 @@ cmake --build "$build" -j "${FUZZ_JOBS:-2}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 mkdir -p "$build/artifacts"
 status=0
-for target in stage_loader input_script replay_file; do
+# Each target with the longest input it is given: large enough for a stage
+# past its bounds of rows and values, a script of half a million lines, a
+# replay of as many runs, and media files with real image data (a header
+# declares any size in a few bytes).
+declare -A max_len=([stage_loader]=65536 [input_script]=1100000 [replay_file]=1100000 [media_file]=1100000)
+for target in stage_loader input_script replay_file media_file; do
   work="$build/corpus/$target"
   mkdir -p "$work"
   echo "fuzz: $target for $seconds s"
   if ! "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=16384 -dict="$here/$target.dict" -print_final_stats=1 \
+      -max_len="${max_len[$target]}" -dict="$here/$target.dict" -print_final_stats=1 \
       -artifact_prefix="$build/artifacts/$target-" "$work" "$here/corpus/$target" \
       >"$build/$target.log" 2>&1; then
     status=1

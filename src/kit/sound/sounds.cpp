@@ -4,6 +4,7 @@
 // loaded when it arrives; a play asked before then waits for it with the frame.
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "kit/core/media_waiting.h"
 #include "kit/kit_internal.h"
@@ -53,7 +54,7 @@ bool opens_as_sound(const std::string& path, bool& wav)
 // Effects (WAV) are held decoded; music (MP3) is only checked here and read
 // from its file while it plays (by the mixer's feeder thread), so no track
 // takes memory while it is silent.
-bool load_samples(int sound, const std::string& path)
+bool load_checked_samples(int sound, const std::string& path)
 {
     bool wav = false;
     if (!opens_as_sound(path, wav)) return false;
@@ -74,6 +75,16 @@ bool load_samples(int sound, const std::string& path)
     }
     mixer_set_samples(sound, std::move(samples));
     return true;
+}
+
+bool load_samples(int sound, const std::string& path)
+{
+    try {
+        return load_checked_samples(sound, path);
+    } catch (const std::bad_alloc&) {
+        kit::log("cannot load sound " + path + ": no memory for it");
+        return false;
+    }
 }
 
 // Reads an arrived sound's file, as LoadSoundMem would have; a file that

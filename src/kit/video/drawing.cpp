@@ -24,7 +24,14 @@ struct point {
 bool reasonable(double v) { return std::isfinite(v) && std::fabs(v) < 1e7; }
 
 // SDL would truncate toward zero and sprites would stick at the left and top edges.
-int pixel_floor(double v) { return static_cast<int>(std::floor(v)); }
+// A position far off the screen is drawn nowhere: held there, it and a
+// picture's size never overflow an int (nor does a position that is no number).
+int pixel_floor(double v)
+{
+    constexpr double far_off = 1 << 30;
+    if (!(v > -far_off)) return -(1 << 30);
+    return v < far_off ? static_cast<int>(std::floor(v)) : 1 << 30;
+}
 
 void prepare(SDL_Texture* texture, bool transparent, Uint8 alpha)
 {

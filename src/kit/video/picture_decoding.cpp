@@ -4,6 +4,7 @@
 // as it is drawn, and counted.
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "kit/video/picture_sheets.h"
 
@@ -15,7 +16,12 @@ using kit::detail::sheet;
 // file allows, else whole at once. False when it is broken.
 bool start_decoding(sheet& source)
 {
-    source.decoding = kit::detail::png_rows::open(source.png);
+    try {
+        source.decoding = kit::detail::png_rows::open(source.png);
+    } catch (const std::bad_alloc&) {
+        kit::detail::mark_broken(source, "no memory to decode it");
+        return false;
+    }
     if (source.decoding) {
         source.has_alpha = source.decoding->has_alpha();
         source.pixels = SDL_CreateRGBSurfaceWithFormat(0, source.width, source.height, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <new>
+
 #include "kit/video/picture_headers.h"
 #include "kit/video/picture_sheets.h"
 #include "kit/video/png_chunks.h"
@@ -47,6 +49,26 @@ bool refuse(const std::string& path, const std::string& error)
     return false;
 }
 
+bool read_checked_sheet(kit::detail::sheet& into)
+{
+    using namespace kit::detail;
+    std::vector<unsigned char> bytes;
+    std::string error;
+    if (!kit::read_file(into.path, kit::file_kind::picture, bytes, error)) return refuse(into.path, error);
+    std::int64_t width = 0, height = 0;
+    if (!declared_picture_size(bytes, width, height, error)) return refuse(into.path, error);
+    if (has_png_signature(bytes)) {
+        if (!check_png(bytes, into.width, into.height, error)) return refuse(into.path, error);
+        into.png = std::move(bytes);
+        return true;
+    }
+    into.pixels = decode_whole(bytes, into.has_alpha, error);
+    if (!into.pixels) return refuse(into.path, error);
+    into.width = into.pixels->w;
+    into.height = into.pixels->h;
+    return true;
+}
+
 }  // namespace
 
 namespace kit::detail {
@@ -56,6 +78,13 @@ SDL_Surface* decode_whole(const std::vector<unsigned char>& bytes, bool& has_alp
     SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!loaded) {
         error = IMG_GetError();
+        return nullptr;
+    }
+    // A decoder may find another size in the data than its header declared.
+    if (std::int64_t(loaded->w) * loaded->h > picture_most_pixels || loaded->w > picture_most_side ||
+        loaded->h > picture_most_side) {
+        SDL_FreeSurface(loaded);
+        error = "its data holds more pixels than the game takes";
         return nullptr;
     }
     has_alpha = has_alpha_channel(loaded);
@@ -78,21 +107,12 @@ SDL_Surface* read_picture_whole(const std::string& path, std::string& reason)
 
 bool read_sheet(sheet& into)
 {
-    std::vector<unsigned char> bytes;
-    std::string error;
-    if (!kit::read_file(into.path, kit::file_kind::picture, bytes, error)) return refuse(into.path, error);
-    std::int64_t width = 0, height = 0;
-    if (!declared_picture_size(bytes, width, height, error)) return refuse(into.path, error);
-    if (has_png_signature(bytes)) {
-        if (!check_png(bytes, into.width, into.height, error)) return refuse(into.path, error);
-        into.png = std::move(bytes);
-        return true;
+    try {
+        return read_checked_sheet(into);
+    } catch (const std::bad_alloc&) {
+        into.drop_pixels();
+        return refuse(into.path, "no memory for it");
     }
-    into.pixels = decode_whole(bytes, into.has_alpha, error);
-    if (!into.pixels) return refuse(into.path, error);
-    into.width = into.pixels->w;
-    into.height = into.pixels->h;
-    return true;
 }
 
 }  // namespace kit::detail

@@ -66,14 +66,6 @@ bool bmp_size(const bytes_view& bytes, std::int64_t& width, std::int64_t& height
     return true;
 }
 
-bool gif_size(const bytes_view& bytes, std::int64_t& width, std::int64_t& height)
-{
-    if (bytes.size() < 10) return false;
-    width = little16(bytes.data() + 6);
-    height = little16(bytes.data() + 8);
-    return true;
-}
-
 }  // namespace
 
 bool declared_picture_size(const std::vector<unsigned char>& bytes, std::int64_t& width, std::int64_t& height,
@@ -84,9 +76,8 @@ bool declared_picture_size(const std::vector<unsigned char>& bytes, std::int64_t
     if (starts_with(bytes, "\x89PNG\r\n\x1a\n", 8)) known = png_size(bytes, width, height);
     else if (starts_with(bytes, "\xff\xd8", 2)) known = jpeg_size(bytes, width, height);
     else if (starts_with(bytes, "BM", 2)) known = bmp_size(bytes, width, height);
-    else if (starts_with(bytes, "GIF87a", 6) || starts_with(bytes, "GIF89a", 6)) known = gif_size(bytes, width, height);
     else {
-        reason = "not a picture the game reads (PNG, JPEG, BMP or GIF)";
+        reason = "not a picture the game reads (PNG, JPEG or BMP)";
         return false;
     }
     if (!known || width <= 0 || height <= 0) {

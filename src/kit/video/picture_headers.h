@@ -16,7 +16,7 @@ namespace kit::detail {
 inline constexpr std::int64_t picture_most_side = 8192;
 inline constexpr std::int64_t picture_most_pixels = 4096 * 4096;
 
-// The width and height the header declares (PNG, JPEG, BMP or GIF); false
+// The width and height the header declares (PNG, JPEG or BMP); false
 // with the reason when it has none or declares more than the kit takes.
 bool declared_picture_size(const std::vector<unsigned char>& bytes, std::int64_t& width, std::int64_t& height,
                            std::string& reason);

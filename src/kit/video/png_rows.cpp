@@ -153,7 +153,8 @@ bool png_rows::decode(int rows, std::uint32_t* pixels, int pitch, std::string& e
             return false;
         }
         unfilter_row();
-        auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) + row_ * pitch);
+        auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) +
+                                                     std::size_t(row_) * std::size_t(pitch));
         if (channels_ == 4) row_to_pixels<4>(line_.data() + 1, out, width_);
         else row_to_pixels<3>(line_.data() + 1, out, width_);
         line_.swap(previous_);
