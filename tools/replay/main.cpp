@@ -40,8 +40,8 @@ bool read_standard_input(kit::file_kind kind, std::string& text, std::string& re
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
         if (text.size() + got > most) {
-            reason = "is larger than " + std::to_string(most >> 20) + " MB, the most a " +
-                     kit::file_kind_name(kind) + " may be";
+            reason = "is larger than " + std::to_string(most >> 20) + " MB, the most a " + kit::file_kind_name(kind) +
+                     " may be";
             return false;
         }
         text.append(chunk, got);

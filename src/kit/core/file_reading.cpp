@@ -18,9 +18,12 @@ struct file_kind_row {
 };
 
 constexpr file_kind_row file_kinds[] = {
-    {kit::file_kind::picture, "picture", 16 * megabyte},   {kit::file_kind::sound, "sound", 16 * megabyte},
-    {kit::file_kind::music, "music track", 32 * megabyte}, {kit::file_kind::font, "font", 64 * megabyte},
-    {kit::file_kind::stage, "stage", 1 * megabyte},        // A ten-hour replay of a new input every frame stays well below this.
+    {kit::file_kind::picture, "picture", 16 * megabyte},
+    {kit::file_kind::sound, "sound", 16 * megabyte},
+    {kit::file_kind::music, "music track", 32 * megabyte},
+    {kit::file_kind::font, "font", 64 * megabyte},
+    {kit::file_kind::stage, "stage", 1 * megabyte},
+    // A ten-hour replay of a new input every frame stays well below this.
     {kit::file_kind::replay, "replay or input script", 64 * megabyte},
     // A script is parsed into a step a line, so it is held tighter once told from a replay.
     {kit::file_kind::script, "input script", 4 * megabyte},
