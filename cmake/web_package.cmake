@@ -10,13 +10,15 @@ find_program(TORLUNE_PYTHON NAMES python3 REQUIRED)
 set(package_name torlune-${PROJECT_VERSION}-web)
 set(package_dir ${CMAKE_BINARY_DIR}/${package_name})
 set(page_dir ${CMAKE_SOURCE_DIR}/packaging/web)
+# The page's script, a module for each of its jobs, loaded by the browser as they stand.
+file(GLOB page_modules CONFIGURE_DEPENDS ${page_dir}/page/*.js)
 
 add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_dir} ${package_dir}.zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
-  COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/page.css
-          ${page_dir}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/index.html ${page_dir}/page.css ${page_dir}/manifest.webmanifest
           $<TARGET_FILE_DIR:torlune>/torlune.js $<TARGET_FILE_DIR:torlune>/torlune.wasm ${package_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${page_dir}/page ${package_dir}/page
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/hicolor/32x32/apps/torlune.png ${package_dir}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/web/torlune-192.png ${package_dir}/icon-192.png
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/web/torlune-512.png ${package_dir}/icon-512.png
@@ -26,7 +28,7 @@ add_custom_target(web_package ALL
           --add ${TORLUNE_MEDIA_DIR}/torlune-text.ttf=torlune-text.ttf --wasm ${package_dir}/torlune.wasm
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}
           ${CMAKE_COMMAND} -E tar cf ${package_name}.zip --format=zip ${package_name}
-  DEPENDS torlune ${page_dir}/index.html ${page_dir}/page.js ${page_dir}/page.css ${page_dir}/manifest.webmanifest
+  DEPENDS torlune ${page_dir}/index.html ${page_dir}/page.css ${page_dir}/manifest.webmanifest ${page_modules}
           ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py
   COMMENT "Packing ${package_name}.zip"
   VERBATIM)

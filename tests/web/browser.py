@@ -44,6 +44,7 @@ from selenium.webdriver.common.keys import Keys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVE = os.path.join(HERE, "..", "..", "tools", "web", "serve.py")
+MEASURES = os.path.join(HERE, "page_measures.js")
 WIDTH, HEIGHT = 640, 480
 MB = 1000 * 1000
 
@@ -155,7 +156,11 @@ class Linux:
 
 # ---- the browser ---------------------------------------------------------------------
 class Server:
-    def __init__(self, folder, *options):
+    """The static server; the game's page it serves carries the tests' measures."""
+
+    def __init__(self, folder, *options, measures=True):
+        if measures:
+            options = ("--inject", MEASURES, *options)
         self.process = subprocess.Popen([sys.executable, SERVE, folder, *options], stdout=subprocess.PIPE, text=True)
         self.url = self.process.stdout.readline().strip()
         if not self.url.startswith("http://127.0.0.1:"):

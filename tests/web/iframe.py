@@ -59,7 +59,7 @@ def check_embedded(e, game_url, work, allowed):
     with open(os.path.join(folder, "index.html"), "w") as out:
         out.write(SITE_PAGE.format(url=game_url, width=FRAME_WIDTH, height=FRAME_HEIGHT,
                                    allow='allow="fullscreen"' if allowed else ""))
-    site = Server(folder)
+    site = Server(folder, measures=False)
     try:
         # Another origin: another host name as well as another port.
         e.open(site.url.replace("127.0.0.1", "localhost"))

@@ -1,7 +1,7 @@
-// What the browser tests put in the page before its own scripts (Chromium and
-// Firefox run it as the document opens, WebKit gets it inside the page from
-// the test server): a virtual pad in place of the browser's, a recorder on
-// the way to the speakers, and a log of the input the game read each frame.
+// What the browser tests put in the page before its own scripts (the test
+// server adds it to index.html's head, after page_measures.js): a virtual pad
+// in place of the browser's, a recorder on the way to the speakers, and a log
+// of the input the game read each frame.
 'use strict';
 
 (() => {
@@ -117,17 +117,11 @@
   };
   window.torluneInputLog = [];
   window.torluneInputSample = () => (window.Module && Module._torlune_input_sample ? inputText() : '');
-  // Each of the page's animation frames, after the game stepped in it: the
-  // page's own hook is kept and called first.
-  const module = (window.Module = window.Module || {});
-  let after = null, lastFrame = -1;
-  Object.defineProperty(module, 'postMainLoop', {
-    configurable: true, enumerable: true, get: () => logged,
-    // (The game's script copies Module's settings back onto it, this one included.)
-    set: (given) => { if (given !== logged) after = given; },
-  });
+  // Each of the page's animation frames, after the game stepped in it (the
+  // frame watchers of page_measures.js, put in before this).
+  let lastFrame = -1;
+  window.torluneAfterFrame.push(logged);
   function logged() {
-    if (after) after();
     const frame = frameCount();
     if (frame !== lastFrame && window.torluneInputLog.length < 20000) {
       lastFrame = frame;

@@ -307,15 +307,13 @@ def check_desktops(site, work):
 # ---- the phone ---------------------------------------------------------------------
 SAMPLES_JS = """
 window.torluneSamples = [];
-const after = Module.postMainLoop;
 window.torluneSteps = [];
 let framesBefore = Module._torlune_frame_count();
-Module.postMainLoop = function () {
-  after();
+window.torluneAfterFrame.push(() => {
   window.torluneSamples.push(UTF8ToString(Module._torlune_input_sample()));
   window.torluneSteps.push(Module._torlune_frame_count() - framesBefore);
   framesBefore = Module._torlune_frame_count();
-};
+});
 """
 
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-// In the page's order (packaging/web/page.js names them the same).
+// In the page's order (packaging/web/page/touch.js names them the same).
 enum class touch_control { left, right, up, down, rise, shoot, pause, air, quit, count };
 
 // The key each control holds; the pause and quit hold none.

@@ -1,5 +1,5 @@
 // The page's canvas: it keeps the game's own 640 x 480 pixels, which the page
-// scales itself (packaging/web/page.js); a page has no
+// scales itself (packaging/web/page/fitting.js); a page has no
 // display to find missing, and its tab shows the page's own icon.
 #include "kit/kit_internal.h"
 
