@@ -86,7 +86,8 @@ test: build-test
 # What the quick labels run: the game, the runner, the autopilot, the media and
 # the test programs; not the benchmark, the soak or the other tools.
 CHECK_TARGETS := torlune torlune-replay torlune-autopilot torlune-tests-unit torlune-tests-media \
-	torlune-tests-replay torlune-maths-bits stage_maps media_sprites media_screens media_sound shipped_font
+	torlune-tests-replay torlune-maths-bits torlune-screen-pixels stage_maps media_sprites media_screens media_sound \
+	shipped_font
 # The whole game, replayed twice (its checks and its pictures ahead), takes the
 # longest by far: `make test` runs it.
 CHECK_LEAVES_OUT := whole_game

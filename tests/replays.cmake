@@ -6,6 +6,9 @@ if(NOT TARGET torlune-replay)
 endif()
 
 set(playthrough_dir ${CMAKE_CURRENT_SOURCE_DIR}/replays)
+# What a checked frame showed, made plain for hashing (check_playthrough.cmake).
+add_executable(torlune-screen-pixels ${playthrough_dir}/screen_pixels.cpp)
+target_link_libraries(torlune-screen-pixels PRIVATE PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
 set(rerecord_commands)
 set(record_file_commands)
 # The one list every other platform's test walks (tests/replays/compare_platform.sh,
@@ -16,7 +19,8 @@ set(replay_list_text "# name\tscript\texpect\trunner arguments\n")
 
 # ARGN: how the autopilot plays it (also what re-recording runs).
 function(add_playthrough name)
-  set(check ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:torlune-replay> -DGAME_DIR=${TORLUNE_GAME_DIR}
+  set(check ${CMAKE_COMMAND} -DRUNNER=$<TARGET_FILE:torlune-replay> -DPIXELS=$<TARGET_FILE:torlune-screen-pixels>
+      -DGAME_DIR=${TORLUNE_GAME_DIR}
       -DWORK=${CMAKE_CURRENT_BINARY_DIR}/playthroughs/${name}
       -DSCRIPT=${playthrough_dir}/${name}.txt -DEXPECT=${playthrough_dir}/${name}.expect)
   add_test(NAME replay_${name} COMMAND ${check} -P ${playthrough_dir}/check_playthrough.cmake)
@@ -89,5 +93,5 @@ add_dependencies(rerecord_replay_files torlune-replay stage_maps)
 if(TARGET torlune-autopilot)
   add_custom_target(rerecord_replays ${rerecord_commands}
                     WORKING_DIRECTORY ${TORLUNE_GAME_DIR} VERBATIM)
-  add_dependencies(rerecord_replays torlune-autopilot torlune-replay stage_maps)
+  add_dependencies(rerecord_replays torlune-autopilot torlune-replay torlune-screen-pixels stage_maps)
 endif()

@@ -1,7 +1,7 @@
 # The autopilot still plays a committed replay exactly as recorded: run with
 # AUTOPILOT, GAME_DIR, WORK, SCRIPT, EXPECT and ARGS (its arguments, separated
 # by '|'); the script it writes must equal SCRIPT, and its checked frames and
-# values those of EXPECT (whose hashes come from the runner, not the autopilot).
+# values those of EXPECT (whose hashes, of the state and the screen, come from the runner).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 string(REPLACE "|" ";" arguments "${ARGS}")
@@ -19,6 +19,7 @@ endif()
 file(READ ${WORK}/expect.txt written)
 file(READ ${EXPECT} committed)
 string(REGEX REPLACE "sha256=[0-9a-f]+" "sha256=-" committed "${committed}")
+string(REGEX REPLACE " screen=[0-9a-f]+" "" committed "${committed}")
 if(NOT written STREQUAL committed)
   message(FATAL_ERROR "the autopilot checks other frames or values than ${EXPECT}; see ${WORK}/expect.txt")
 endif()

@@ -1,9 +1,13 @@
 # Replays a recorded play-through and compares the checked frames with its
 # .expect file: each "at FRAME path=value ..." line names fields of that
-# frame's state dump (dots go down into objects) and the SHA-256 of the whole
-# dump line. Run with RUNNER, GAME_DIR, WORK, SCRIPT and EXPECT defined; with
-# -DRECORD=ON the hashes are written into EXPECT instead of compared (the other
-# fields are still checked).
+# frame's state dump (dots go down into objects), the SHA-256 of the whole
+# dump line (sha256=) and the SHA-256 of what the frame showed (screen=: the
+# back screen's pixels, saved by the runner and made plain by PIXELS, the
+# torlune-screen-pixels program). Run with RUNNER, PIXELS, GAME_DIR, WORK,
+# SCRIPT and EXPECT defined; with -DRECORD=ON both hashes are written into
+# EXPECT instead of compared (the other fields are still checked). Without
+# PIXELS (the other platforms' runners, compare_platform.sh) the screens are
+# not compared: their state is, and their dumps against Linux's.
 include(${CMAKE_CURRENT_LIST_DIR}/replay_check.cmake)
 
 file(STRINGS ${EXPECT} expect_lines)
@@ -23,8 +27,22 @@ if(NOT checked_frames)
 endif()
 list(JOIN checked_frames "," dump_list)
 
-run_replay(${runner_args} --input ${SCRIPT} --dump-at ${dump_list})
+set(shots)
+set(pixel_files)
+if(DEFINED PIXELS)
+  foreach(frame IN LISTS checked_frames)
+    list(APPEND shots --shot ${frame}:${WORK}/frame_${frame}.png)
+    list(APPEND pixel_files ${WORK}/frame_${frame}.png ${WORK}/frame_${frame}.argb)
+  endforeach()
+endif()
+run_replay(${runner_args} --input ${SCRIPT} --dump-at ${dump_list} ${shots})
 expect_status(0)
+if(DEFINED PIXELS)
+  execute_process(COMMAND ${PIXELS} ${pixel_files} RESULT_VARIABLE pixels_status ERROR_VARIABLE pixels_error)
+  if(NOT pixels_status EQUAL 0)
+    message(FATAL_ERROR "the frames' pictures could not be read: ${pixels_error}")
+  endif()
+endif()
 
 # The dump lines by frame.
 set(text "${replay_out}")
@@ -71,8 +89,14 @@ foreach(check IN LISTS checks)
   endif()
   set(line "${dump_${frame}}")
   string(SHA256 hash "${line}")
+  if(DEFINED PIXELS)
+    file(SHA256 ${WORK}/frame_${frame}.argb screen_hash)
+  endif()
   string(REGEX REPLACE "^at [0-9]+ " "" fields "${check}")
   separate_arguments(fields UNIX_COMMAND "${fields}")
+  if(DEFINED PIXELS AND NOT check MATCHES " screen=" AND NOT RECORD)
+    string(APPEND failures "frame ${frame}: no screen= digest recorded (re-record the replay)\n")
+  endif()
   foreach(field IN LISTS fields)
     if(NOT field MATCHES "^([^=]+)=(.*)$")
       message(FATAL_ERROR "bad check \"${field}\" in ${EXPECT}")
@@ -83,6 +107,12 @@ foreach(check IN LISTS checks)
       if(NOT RECORD AND NOT hash STREQUAL expected)
         string(APPEND failures "frame ${frame}: the state differs from the recording:\n  ${line}\n")
       endif()
+    elseif(path STREQUAL "screen")
+      if(DEFINED PIXELS AND NOT RECORD AND NOT screen_hash STREQUAL expected)
+        file(COPY ${WORK}/frame_${frame}.png DESTINATION ${WORK}/differing)
+        string(APPEND failures "frame ${frame}: the screen differs from the recording "
+                               "(the frame as shown now: ${WORK}/differing/frame_${frame}.png)\n")
+      endif()
     else()
       dump_value("${line}" ${path} actual)
       if(NOT actual STREQUAL expected)
@@ -91,6 +121,12 @@ foreach(check IN LISTS checks)
     endif()
   endforeach()
   string(REGEX REPLACE "sha256=[^ ]*" "sha256=${hash}" recorded "${check}")
+  if(NOT DEFINED PIXELS)
+  elseif(recorded MATCHES " screen=")
+    string(REGEX REPLACE "screen=[^ ]*" "screen=${screen_hash}" recorded "${recorded}")
+  else()
+    string(APPEND recorded " screen=${screen_hash}")
+  endif()
   list(APPEND recorded_lines "${recorded}")
 endforeach()
 
