@@ -347,23 +347,35 @@ TEST_F(KitDrawing, BadHandlesDrawNothing)
     for (int x = 0; x < 64; x += 3) ASSERT_EQ(kit::screen_pixel(x, x / 2), black);
 }
 
-TEST_F(KitDrawing, DivGraphCutsCellsRowByRow)
+TEST_F(KitDrawing, DivGraphCutsCellsRowByRowInCellsOfAnyShape)
 {
-    // 3 across, 2 down, cells 4 x 4: cell n is painted with colour n + 1.
-    std::string path = test_temp_dir() + "/sheet.png";
+    // 3 across, 2 down: cell n is painted with colour n + 1. Cells wider than
+    // tall and taller than wide step across by their width and down by their height.
     const std::uint32_t colours[6] = {red, green, blue, white, 0x808080, 0xffff00};
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 12; ++x)
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x] =
-                opaque(colours[y / 4 * 3 + x / 4]);
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    int cells[6] = {};
-    ASSERT_EQ(LoadDivGraph(path.c_str(), 6, 3, 2, 4, 4, cells), 0);
-    for (int i = 0; i < 6; ++i) {
-        DrawGraph(i * 10, 0, cells[i], FALSE);
-        EXPECT_EQ(kit::screen_pixel(i * 10 + 1, 1), colours[i]) << i;
+    const struct {
+        int w, h;
+    } shapes[] = {{4, 4}, {6, 3}, {3, 5}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + " x " + std::to_string(shape.h));
+        const std::string path =
+            test_temp_dir() + "/sheet_" + std::to_string(shape.w) + "x" + std::to_string(shape.h) + ".png";
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3 * shape.w, 2 * shape.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x] =
+                    opaque(colours[y / shape.h * 3 + x / shape.w]);
+        IMG_SavePNG(s, path.c_str());
+        SDL_FreeSurface(s);
+        int cells[6] = {};
+        ASSERT_EQ(LoadDivGraph(path.c_str(), 6, 3, 2, shape.w, shape.h, cells), 0);
+        ClearDrawScreen();
+        for (int i = 0; i < 6; ++i) {
+            DrawGraph(i * 10, 0, cells[i], FALSE);
+            EXPECT_EQ(kit::screen_pixel(i * 10, 0), colours[i]) << i;
+            EXPECT_EQ(kit::screen_pixel(i * 10 + shape.w - 1, shape.h - 1), colours[i]) << i;
+            EXPECT_EQ(kit::screen_pixel(i * 10 + shape.w, 0), black) << i << ": drawn wider than its cell";
+            EXPECT_EQ(kit::screen_pixel(i * 10, shape.h), black) << i << ": drawn taller than its cell";
+        }
     }
 }
 

@@ -165,6 +165,33 @@ TEST(ProgramSceneFlow, FromItsThreeHundredthFrameTheEndingShowsAllFivePicturesSt
     }
 }
 
+// Each second from the first brings the next picture, shrinking from 30 times
+// its size until it stands at its own on the second's 29th frame.
+TEST(ProgramSceneFlow, TheEndingsSecondPictureZoomsInFromFrame60AndStandsFromFrame89)
+{
+    test_game();
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(TORLUNE_GAME_DIR);
+    load_screen_pictures();
+    std::filesystem::current_path(here);
+    ClearDrawScreen();
+    ASSERT_GT(ending_images[1], 0);
+    DrawGraph(0, 0, ending_images[0], FALSE);
+    DrawGraph(0, 0, ending_images[1], TRUE);
+    const std::vector<std::uint32_t> two_standing = screen_above_the_count();
+    ScreenFlip();
+    const struct {
+        int frame;
+        bool standing;
+    } frames[] = {{59, false}, {60, false}, {61, false}, {88, false}, {89, true}, {90, true}};
+    for (const auto& f : frames) {
+        game& g = game_in_scene(scene_ending, f.frame);
+        g.run_frame();
+        EXPECT_EQ(screen_above_the_count() == two_standing, f.standing) << "frame " << f.frame;
+        ScreenFlip();
+    }
+}
+
 // A scene value outside the table, or a row left empty, never calls through
 // the table: the fault is logged and the title comes next, from its first frame.
 TEST(ProgramSceneFlow, ASceneOutsideTheTableIsLoggedAndTheTitleComesNext)

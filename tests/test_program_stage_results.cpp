@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "enemy/enemy.h"
 #include "item/item.h"
 #include "player/player.h"
@@ -75,6 +80,56 @@ TEST(ProgramStageResults, ClearingEntryOneAfterEntryTwoSetsProgressBackToOne)
     EXPECT_EQ(current_track, 0);
     EXPECT_EQ(progress, 1);
     EXPECT_EQ(select_cursor, 1);
+}
+
+namespace {
+
+// A tenth of a second of one steady level, mono 16-bit at 44100 Hz.
+std::string write_steady_wav(const std::string& name)
+{
+    const std::uint32_t samples = 4410;
+    std::string wav;
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<char>(value >> (8 * i) & 0xff));
+    };
+    wav += "RIFF";
+    put(36 + samples * 2, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(44100, 4);
+    put(44100 * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i) put(8000, 2);
+    return write_fixture(name, wav);
+}
+
+}  // namespace
+
+TEST(ProgramStageResults, AfterAStageClearTheTitleMusicLoopsInTheStageSelect)
+{
+    stage_folder files("stage-clear-music");
+    game& g = game_in_scene(scene_stage_select, 5);
+    const int title_handle = LoadSoundMem(write_steady_wav("stage-clear-music/title.wav").c_str(), 3, -1);
+    ASSERT_GT(title_handle, 0);
+    music_tracks[track_title].handle = title_handle;
+    choose_entry(g, 1);
+    run_frames(g);  // cleared on its first update
+    ASSERT_EQ(g.scene, scene_stage_clear);
+    run_frames(g, 121);
+    ASSERT_EQ(g.scene, scene_stage_select);
+    ASSERT_EQ(current_track, track_title);
+    // Ten times the tune's length later it still sounds: a play once would have ended.
+    std::vector<std::int16_t> mix(2 * 44100);
+    kit::mix_audio(mix.data(), 44100);
+    const auto last_second_half = std::vector<std::int16_t>(mix.end() - 2000, mix.end());
+    EXPECT_TRUE(std::any_of(last_second_half.begin(), last_second_half.end(), [](std::int16_t v) { return v != 0; }))
+        << "the title's music stopped after one play";
+    StopSoundMem(title_handle);
 }
 
 TEST(ProgramStageResults, FailedStageShowsGameOverAndKeepsProgress)

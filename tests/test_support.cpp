@@ -77,3 +77,18 @@ std::string write_png_fixture(const std::string& name, int w, int h, bool alpha,
     SDL_FreeSurface(s);
     return path;
 }
+
+ink_box find_ink(int left, int top, int right, int bottom, const std::function<bool(std::uint32_t pixel)>& ink)
+{
+    ink_box box{.left = right, .top = bottom};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            if (!ink(kit::screen_pixel(x, y))) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+            ++box.count;
+        }
+    return box;
+}

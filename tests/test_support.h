@@ -24,3 +24,11 @@ std::string write_png_fixture(const std::string& name, int w, int h, bool alpha,
 // contrast ratio defines it, and the ratio of two such luminances (1 .. 21).
 double relative_luminance(double r, double g, double b);
 double contrast_ratio(double luminance_a, double luminance_b);
+
+// Where the screen's pixels that `ink` picks lie within [left, right) x [top, bottom):
+// their bounding box, empty (count 0) when there are none.
+struct ink_box {
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
+    int count = 0;
+};
+ink_box find_ink(int left, int top, int right, int bottom, const std::function<bool(std::uint32_t pixel)>& ink);
