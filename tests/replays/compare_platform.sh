@@ -2,7 +2,10 @@
 # Every recorded replay through another platform's runner (Windows under Wine,
 # the browser's under Node, the next one), checked by the same scene-change
 # SHA-256s as the Linux runner (check_playthrough.cmake), and every 30th
-# frame's dump byte for byte the same as the Linux runner's.
+# frame's dump byte for byte the same as the Linux runner's. Its replay file,
+# recorded on Linux, verifies digest by digest under the platform's runner,
+# which records the run again as it verifies: that recording, every digest
+# taken on the platform, is the Linux file byte for byte and verifies on Linux.
 #
 # Usage: compare_platform.sh GAME_DIR LINUX_GAME REPLAY_LIST WORK RUNNER...
 #   GAME_DIR     the folder the platform's runner plays in (its media)
@@ -38,6 +41,20 @@ fail() {
 [[ -f $replay_list ]] || { fail "no replay list $replay_list (make build writes it)"; exit 1; }
 mkdir -p "$work"
 
+# The Linux-recorded replay file verified by the platform's runner, which records
+# it again: the same bytes, and they verify on Linux.
+replay_files_agree() {
+    local name=$1 recorded=$2 again="$work/$1.$platform.torlune-replay"
+    [[ -f $recorded ]] || { fail "$name: no replay file $recorded"; return 1; }
+    rm -f "$again"
+    (cd "$game" && "${runner[@]}" --verify "$recorded" --record "$again") > "$work/$name.verify.$platform.log" 2>&1 ||
+        { fail "$name: the replay recorded on Linux does not verify under $platform: $(head -c 1500 "$work/$name.verify.$platform.log")"; return 1; }
+    cmp -s "$again" "$recorded" ||
+        { fail "$name: the replay recorded under $platform is not the one recorded on Linux"; return 1; }
+    (cd "$(dirname "$linux_runner")" && "$linux_runner" --verify "$again") > "$work/$name.verify.linux.log" 2>&1 ||
+        { fail "$name: the replay recorded under $platform does not verify on Linux: $(head -c 1500 "$work/$name.verify.linux.log")"; return 1; }
+}
+
 started_all=$SECONDS
 replays=0
 # Read on descriptor 3: the runners must not eat the list from standard input.
@@ -62,8 +79,10 @@ while IFS=$'\t' read -r -u 3 name script expect args; do
         fail "$name: the Linux runner dumped only $lines lines"
     elif ! cmp -s "$work/$name.$platform.jsonl" "$work/$name.linux.jsonl"; then
         fail "$name: the dumps differ from the Linux runner's: $(diff "$work/$name.linux.jsonl" "$work/$name.$platform.jsonl" | head -c 1500)"
+    elif ! replay_files_agree "$name" "${script%.txt}.torlune-replay"; then
+        :
     else
-        say "$name: scene checks pass (${checked} s), $lines dumps identical to Linux ($((SECONDS - started)) s in all)"
+        say "$name: scene checks pass (${checked} s), $lines dumps identical to Linux, its replay file verifies both ways ($((SECONDS - started)) s in all)"
     fi
 done 3< "$replay_list"
 ((replays > 0)) || fail "$replay_list names no replay"
