@@ -33,6 +33,16 @@ fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml"
 fi
+# The replays' file type: by name and by their first bytes, opened with the game.
+[[ -f $prefix/share/mime/packages/$app.xml ]] || fail "the replays' file type (share/mime/packages) missing"
+grep -qx 'MimeType=application/x-torlune-replay;' "$prefix/share/applications/$app.desktop" ||
+  fail "the desktop entry does not open replays"
+grep -q '^Exec=torlune %f$' "$prefix/share/applications/$app.desktop" || fail "the desktop entry passes no file"
+if command -v update-mime-database >/dev/null; then
+  update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "update-mime-database refuses the file type"
+  grep -q 'application/x-torlune-replay:\*\.torlune-replay' "$prefix/share/mime/globs2" || fail "no glob for replays"
+  grep -q 'application/x-torlune-replay' "$prefix/share/mime/magic" || fail "no magic for replays"
+fi
 # The installed game finds its media from any working folder and quits cleanly.
 starts_and_stops() {
   "$(dirname "$0")/installed_game_starts.sh" "$1" "$prefix/game.log" || fail "the installed game"

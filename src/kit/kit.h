@@ -143,6 +143,17 @@ void silence_sounds(bool silenced);
 // the frame hook: the back screen, the pictures taken and the next frame keep
 // the game's own picture. Nothing is painted headless.
 void set_overlay_painter(std::function<void()> paint);
+// The page's part in replays (nothing on the desktop, which has no page): it
+// asks for the run so far as a file's bytes to save it ("Save replay"),
+// whether the run is whole (the ending has returned to the title), and hands
+// in a replay file the player chose to watch, answered with the refusal in
+// words, or "" when it plays.
+struct page_replay_calls {
+    std::function<std::string()> run_so_far;
+    std::function<bool()> run_whole;
+    std::function<std::string(const std::string& file)> watch;
+};
+void set_page_replay_calls(page_replay_calls calls);
 // Sound plays and stops during the current frame, as "play FILE" / "stop FILE"
 // and the names the game passed; cleared after the frame hook.
 const std::vector<std::string>& sound_events_this_frame();

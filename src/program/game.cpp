@@ -67,14 +67,12 @@ game::~game()
     reset_program_state();
 }
 
-int game::run(const std::function<void()>& after_frame)
+int game::run(const std::function<void()>& frame)
 {
     // The first frame has no frame before it to decode its pictures after.
     kit::prepare_pictures(pictures_ahead(scene, scene_frame), true);
-    return kit::run_frames([this, after_frame] {
-        run_frame();
-        if (after_frame) after_frame();
-    });
+    if (frame) return kit::run_frames(frame);
+    return kit::run_frames([this] { run_frame(); });
 }
 
 void game::run_frame()

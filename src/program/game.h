@@ -12,9 +12,10 @@ public:
     game();
     virtual ~game();
 
-    // The main loop; returns the last ProcessMessage value. `after_frame`, when
-    // given, is called after each frame's scene (a recording takes its input).
-    int run(const std::function<void()>& after_frame = {});
+    // The main loop; returns the last ProcessMessage value. Each frame runs
+    // run_frame(), or `frame` when given (the program's session: a recording,
+    // or a replay watched instead).
+    int run(const std::function<void()>& frame = {});
     void run_frame();  // one pass: clear, input, scene, count (no flip)
 
     // The scenes. run_frame() calls the one `scene` names once per frame, after
@@ -63,11 +64,12 @@ struct program_options {
     bool headless = false;
     bool seeded = false;  // seed the generator with `seed` instead of the clock
     unsigned int seed = 1;
-    int start_stage = 0;                                        // 1..3: begin in the stage select on that entry
-    std::string version;                                        // this game's, for the replays it writes and reads
-    std::string record_file;                                    // empty: the run is not recorded
-    const struct replay* watch = nullptr;                       // a replay to watch instead of playing
-    std::function<void(class replay_watch&)> after_watch_step;  // for tests: see watch_replay
+    int start_stage = 0;                   // 1..3: begin in the stage select on that entry
+    std::string version;                   // this game's, for the replays it writes and reads
+    std::string record_file;               // empty: the run is not recorded
+    const struct replay* watch = nullptr;  // a replay to watch instead of playing
+    // For tests: called after each shown step of a watch, its picture drawn.
+    std::function<void(class replay_watch&)> after_watch_step;
 };
 
 // Start-up, main loop and shutdown shared by the game and the headless runner.

@@ -11,10 +11,9 @@
 #include "program/effects.h"
 #include "program/game.h"
 #include "program/pictures_ahead.h"
-#include "program/replay_recording.h"
+#include "program/program_session.h"
 #include "program/replay_watch.h"
 #include "program/scenes.h"
-#include "program/watch_overlay.h"
 #include "services/input.h"
 #include "services/media.h"
 #include "services/random.h"
@@ -57,15 +56,10 @@ int run_game_program(const program_options& options)
     load_media();
     // As the program starts, also for a second run in the same process (tests).
     reset_play_state(*the_game, options.start_stage);
-    if (options.watch) {
-        watch_replay(*the_game, *options.watch, options.after_watch_step);
-    } else if (!options.record_file.empty()) {
-        run_recording recording(options.record_file,
-                                header_for_this_game(options.version, game_seed(), options.start_stage));
-        the_game->run([&recording] { recording.after_frame(); });
-        recording.write();
-    } else {
-        the_game->run();
+    {
+        // On the heap: in a page the frames outlive this call, whose stack is gone.
+        auto session = std::make_unique<program_session>(*the_game, options);
+        session->run();
     }
 
     // The stage releases its world while the kit and the game still exist.
@@ -102,22 +96,6 @@ void reset_play_state(game& the_game, int start_stage)
     the_game.scene_frame = 0;
     enter_stage_select_at(the_game, start_stage);
     kit::prepare_pictures(pictures_ahead(the_game.scene, the_game.scene_frame));
-}
-
-void watch_replay(game& the_game, const replay& run, const std::function<void(replay_watch&)>& after_step)
-{
-    // On the heap, held by pointer: in a page kit::run_frames never returns and this call's stack is gone.
-    auto owned = std::make_unique<replay_watch>(the_game, run);
-    replay_watch* watch = owned.get();
-    kit::set_input_scripted(true);
-    kit::set_overlay_painter([watch] { paint_watch_overlay(*watch); });
-    kit::prepare_pictures(pictures_ahead(the_game.scene, the_game.scene_frame), true);
-    kit::run_frames([watch, after_step] {
-        watch->step();
-        if (after_step) after_step(*watch);
-    });
-    kit::set_overlay_painter(nullptr);
-    kit::set_input_scripted(false);
 }
 
 unsigned int start_up_seed(const program_options& options)

@@ -11,12 +11,14 @@
 
 void run_recording::after_frame()
 {
-    if (written_) return;
+    // A file can hold ten hours; a longer session keeps its first ten.
+    if (whole_ || recorder_.frames() >= replay_most_frames) return;
     recorder_.add_frame(input_sampled_this_frame());
     const game* g = running_game();
     const int scene = g ? static_cast<int>(g->scene) : -1;
     // The ending's last frame has passed to the title: the whole game is in.
-    if (last_scene_ == scene_restart && scene == scene_title) write();
+    whole_ = last_scene_ == scene_restart && scene == scene_title;
+    if (whole_) write();
     last_scene_ = scene;
 }
 
@@ -28,7 +30,7 @@ std::string run_recording::bytes() const
 
 bool run_recording::write()
 {
-    if (written_) return true;
+    if (written_ || file_.empty()) return true;
     written_ = true;
     const std::string content = bytes();
     if (content.empty()) {

@@ -70,11 +70,6 @@ private:
     std::int64_t steps_ = 0, last_touch_ = 0;
 };
 
-// Plays the replay in the game's window with the controls over it, until the
-// window closes. `after_step`, when given, is called after each shown step with
-// its picture drawn (how tests drive and look).
-void watch_replay(game& the_game, const replay& run, const std::function<void(replay_watch&)>& after_step = {});
-
 // Puts the game back as the program started it: no stage, nothing collected,
 // the title (or the stage select on `start_stage`), the generator seeded again.
 void restart_program_state(game& the_game, std::uint32_t seed, int start_stage);

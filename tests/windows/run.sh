@@ -157,6 +157,25 @@ else
     say "missing $missing_file and broken $broken_file: named in the log, the game played on to frame 599"
 fi
 
+# ---- 3b. a replay opened with the game, as dropping it on torlune.exe does -----------------
+# The game plays it (until stopped here); one from another version is refused in words.
+replays_dir=$source_dir/tests/replays
+(cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 40 wine "$game/torlune.exe" \
+    "$replays_dir/opening.torlune-replay") > "$work/opened.log" 2>&1
+if ! grep -q 'watching a replay of 468 frames (0:07.80), seed 1' "$work/opened.log"; then
+    fail "torlune.exe given a replay does not play it: $(tail -n 5 "$work/opened.log")"
+else
+    say "a replay given to torlune.exe plays"
+fi
+(cd "$game" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 40 wine "$game/torlune.exe" \
+    "$replays_dir/other_version.torlune-replay") > "$work/refused.log" 2>&1
+status=$?
+if ((status != 2)) || ! grep -q 'recorded with TORLUNE 0.9.0; this is TORLUNE' "$work/refused.log"; then
+    fail "torlune.exe given another version's replay: status $status, $(tail -n 3 "$work/refused.log")"
+else
+    say "another version's replay is refused in words (status 2)"
+fi
+
 # ---- 4. the real game in a window ------------------------------------------------------
 bash "$here/window_smoke.sh" "$game" "$work/window" || fail "the window smoke test under Wine"
 
