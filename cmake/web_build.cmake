@@ -18,7 +18,7 @@ set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDEFAULT_LIB
 # sample) live in files nothing in the game calls: the linker is told to keep them.
 set(web_page_calls -Wl,--undefined=torlune_touch -Wl,--undefined=torlune_paused -Wl,--undefined=torlune_input_sample
     -Wl,--undefined=torlune_replay_prepare -Wl,--undefined=torlune_replay_data -Wl,--undefined=torlune_replay_whole
-    -Wl,--undefined=torlune_watch)
+    -Wl,--undefined=torlune_watch -Wl,--undefined=torlune_watch_report)
 target_link_options(torlune PRIVATE ${web_link_options} ${web_page_calls} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
 
 # The page downloads the code small (-Os), but the kit's own loops (blending,

@@ -69,6 +69,17 @@ add_playthrough(whole_game --seed 2 --plan 1m,2m,3m
 
 file(WRITE ${TORLUNE_REPLAY_LIST} "${replay_list_text}")
 
+# Runs played in the page by keys, one from each engine (tests/web/replays.py takes them), verified here.
+file(GLOB page_replays CONFIGURE_DEPENDS ${playthrough_dir}/page_*.torlune-replay)
+foreach(page_replay ${page_replays})
+  get_filename_component(page_name ${page_replay} NAME_WE)
+  add_test(NAME replay_${page_name}_verifies COMMAND $<TARGET_FILE:torlune-replay> --verify ${page_replay}
+           WORKING_DIRECTORY ${TORLUNE_GAME_DIR})
+  set_tests_properties(replay_${page_name}_verifies PROPERTIES
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" TIMEOUT 60
+                       LABELS replay PASS_REGULAR_EXPRESSION "all [0-9]+ digests match")
+endforeach()
+
 # The autopilot itself keeps working: it plays the spider's replay (a stage,
 # the fight, the epilogue and the ending) again exactly as it was recorded.
 if(TARGET torlune-autopilot)
@@ -85,6 +96,12 @@ endif()
 
 # The replay files again from the scripts as they stand: a new version (or
 # new rules) makes every replay file from before refuse to play, by design.
+# The runs recorded in the page (page_*.torlune-replay) are recorded again from their own input.
+file(GLOB page_replays CONFIGURE_DEPENDS ${playthrough_dir}/page_*.torlune-replay)
+foreach(page_replay ${page_replays})
+  list(APPEND record_file_commands COMMAND $<TARGET_FILE:torlune-replay> --any-version --input ${page_replay}
+       --record ${page_replay})
+endforeach()
 add_custom_target(rerecord_replay_files ${record_file_commands} WORKING_DIRECTORY ${TORLUNE_GAME_DIR} VERBATIM)
 add_dependencies(rerecord_replay_files torlune-replay stage_maps)
 

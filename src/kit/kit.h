@@ -152,6 +152,8 @@ struct page_replay_calls {
     std::function<std::string()> run_so_far;
     std::function<bool()> run_whole;
     std::function<std::string(const std::string& file)> watch;
+    // The watched replay checked against its digests: "" until it has been played through once.
+    std::function<std::string()> watch_report;
 };
 void set_page_replay_calls(page_replay_calls calls);
 // Sound plays and stops during the current frame, as "play FILE" / "stop FILE"

@@ -18,6 +18,7 @@ program_session::program_session(game& the_game, const program_options& options)
         .run_so_far = [this] { return recording_.bytes(); },
         .run_whole = [this] { return recording_.whole(); },
         .watch = [this](const std::string& file) { return watch_file(file); },
+        .watch_report = [this] { return watch_report(); },
     });
 }
 
@@ -53,6 +54,12 @@ void program_session::watch(const replay& run)
     replay_watch* watched = watch_.get();
     kit::set_input_scripted(true);
     kit::set_overlay_painter([watched] { paint_watch_overlay(*watched); });
+}
+
+std::string program_session::watch_report() const
+{
+    if (!watch_ || !watch_->prepared()) return "";
+    return watch_->check().report("the replay", watch_->outline().frames());
 }
 
 std::string program_session::watch_file(const std::string& file)

@@ -29,6 +29,7 @@ private:
     void watch(const replay& run);
     // The page's replay: refused in words, or "" as it starts playing.
     std::string watch_file(const std::string& file);
+    std::string watch_report() const;
 
     game& game_;
     std::string version_;

@@ -86,5 +86,15 @@ while IFS=$'\t' read -r -u 3 name script expect args; do
     fi
 done 3< "$replay_list"
 ((replays > 0)) || fail "$replay_list names no replay"
+# The runs played in the page (tests/web/replays.py recorded them), one per browser engine.
+for recorded in "$here"/page_*.torlune-replay; do
+    [[ -f $recorded ]] || continue
+    name=$(basename "$recorded" .torlune-replay)
+    if (cd "$game" && "${runner[@]}" --verify "$recorded") > "$work/$name.verify.$platform.log" 2>&1; then
+        say "$name (played in a page): verifies"
+    else
+        fail "$name, played in a page, does not verify under $platform: $(head -c 1500 "$work/$name.verify.$platform.log")"
+    fi
+done
 say "$replays replays in $((SECONDS - started_all)) s, $failures failed"
 ((failures == 0))

@@ -103,6 +103,7 @@ else
         part "the page in $engine" 300 "$here/engine_page.py" $engine "$site" "$linux_game" "$work/browser"
     done
     for engine in chromium firefox webkit; do
+        part "replays in $engine" 300 "$here/replays.py" $engine "$site" "$linux_game" "$work/browser"
         part "a pad in $engine" 240 "$here/pad.py" $engine "$site" "$linux_game" "$work/browser"
         part "$engine in a site's frame" 240 "$here/iframe.py" $engine "$site" "$work/browser"
         # Chromium also listens past the title's loop point, 52 s of music.

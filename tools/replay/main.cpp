@@ -219,8 +219,8 @@ int main(int argc, char** argv)
     if (std::string reason = load_input(options, input); !reason.empty()) return refuse(reason);
     std::vector<script_step> steps = std::move(input.steps);
     if (input.run) {
-        if (std::string why = replay_refusal(input.run->header, TORLUNE_VERSION); !why.empty())
-            return refuse(input.name + ": " + why);
+        std::string why = replay_refusal(input.run->header, TORLUNE_VERSION);
+        if (!why.empty() && !options.any_version) return refuse(input.name + ": " + why);
         options.seed = input.run->header.seed;
         options.seed_from_clock = false;
         options.stage = input.run->header.start_stage;

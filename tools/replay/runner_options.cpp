@@ -74,6 +74,8 @@ std::string read_option(const std::string& option, argument_reader& reader, runn
         o.help = true;
     } else if (option == "--version") {
         o.version = true;
+    } else if (option == "--any-version") {
+        o.any_version = true;
     } else if (option == "--window") {
         o.window = true;
     } else if (option == "--seed") {
@@ -172,6 +174,8 @@ std::string runner_usage()
            "  --window            play in a real window, paced at 60 frames a second: the\n"
            "                      script's input with --input, else the keyboard and pads\n"
            "  --record FILE       write the run as a replay (FILE.torlune-replay)\n"
+           "  --any-version       play a replay from another version or other stage files\n"
+           "                      anyway, to record it again after an intended change\n"
            "  --record-script FILE  write the input of every frame as an input script\n"
            "  --mix FILE.wav      write what the speakers would play, 735 stereo frames at\n"
            "                      44100 Hz after each game frame, as a 16-bit WAV file\n"

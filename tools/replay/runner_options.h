@@ -27,6 +27,7 @@ struct runner_options {
     std::string record_script_file;  // empty: no recording as an input script
     std::string verify_file;         // a replay to play and check; empty: none
     std::string info_file;           // a replay to describe; empty: none
+    bool any_version = false;        // play a replay another version recorded (to record it again)
     std::string mix_file;            // empty: the sound is not written
     bool help = false;
     bool version = false;

@@ -9,6 +9,7 @@ namespace {
 kit::page_replay_calls calls;
 std::string saved;   // the last run handed to the page, alive until it asks again
 std::string answer;  // the last watch's refusal
+std::string report;  // the watched replay's check
 
 }  // namespace
 
@@ -28,5 +29,10 @@ EMSCRIPTEN_KEEPALIVE const char* torlune_watch()
 {
     answer = calls.watch ? calls.watch("/watch.torlune-replay") : std::string("this page cannot play replays");
     return answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* torlune_watch_report()
+{
+    report = calls.watch_report ? calls.watch_report() : std::string();
+    return report.c_str();
 }
 }
