@@ -165,7 +165,8 @@ TEST(ReplayWatching, TheControlsActThroughTheViewersInput)
         {{key_end}, {}, -1, last, true, 3},      // the last frame
         {{key_home}, {}, -1, 0, true, 3},        // the start
         {{key_page_down}, {}, -1, std::min<std::int64_t>(1800, last), true, 3},
-        {{}, {pad_north}, -1, 0, true, 3},  // the pad's Y: the start
+        {{}, {pad_north}, -1, 0, true, 3},    // the pad's Y: the start
+        {{key_code_z}, {}, -1, 2, false, 3},  // Z (a touch screen's SHOOT) plays: two frames at x2
     };
     int checked = 0;
     watch(run, [&](replay_watch& w, int step) {

@@ -22,15 +22,15 @@ bool hat_holds(int hat_value, int direction)
 
 const std::array<watch_control_row, watch_command_count> watch_control_rows =
     one_row_each<watch_control_row, watch_command_count>({
-        {watch_command::play_pause, key_space, pad_south, -1, false, "Space", "play / pause"},
-        {watch_command::step_forward, key_code_right, -1, hat_right, true, "Right", "+1 frame (paused) / +5 s"},
-        {watch_command::step_back, key_code_left, -1, hat_left, true, "Left", "-1 frame (paused) / -5 s"},
-        {watch_command::faster, key_code_up, -1, hat_up, false, "Up", "faster"},
-        {watch_command::slower, key_code_down, -1, hat_down, false, "Down", "slower"},
-        {watch_command::skip_forward, key_page_down, pad_right_shoulder, -1, true, "PgDn", "+30 s"},
-        {watch_command::skip_back, key_page_up, pad_left_shoulder, -1, true, "PgUp", "-30 s"},
-        {watch_command::to_start, key_home, pad_north, -1, false, "Home", "back to the start"},
-        {watch_command::to_end, key_end, pad_west, -1, false, "End", "the last frame"},
+        {watch_command::play_pause, key_space, key_code_z, pad_south, -1, false, "Space/Z", "play / pause"},
+        {watch_command::step_forward, key_code_right, -1, -1, hat_right, true, "Right", "+1 frame (paused) / +5 s"},
+        {watch_command::step_back, key_code_left, -1, -1, hat_left, true, "Left", "-1 frame (paused) / -5 s"},
+        {watch_command::faster, key_code_up, -1, -1, hat_up, false, "Up", "faster"},
+        {watch_command::slower, key_code_down, -1, -1, hat_down, false, "Down", "slower"},
+        {watch_command::skip_forward, key_page_down, -1, pad_right_shoulder, -1, true, "PgDn", "+30 s"},
+        {watch_command::skip_back, key_page_up, -1, pad_left_shoulder, -1, true, "PgUp", "-30 s"},
+        {watch_command::to_start, key_home, -1, pad_north, -1, false, "Home", "back to the start"},
+        {watch_command::to_end, key_end, -1, pad_west, -1, false, "End", "the last frame"},
     });
 
 std::vector<watch_command> watch_controls::read()
@@ -42,7 +42,8 @@ std::vector<watch_command> watch_controls::read()
     for (char key : keys) touched_ = touched_ || key != 0;
     std::vector<watch_command> commands;
     for (const watch_control_row& row : watch_control_rows) {
-        const bool down = keys[row.key] != 0 || (row.pad_button >= 0 && (pad.Buttons[row.pad_button] & 0x80)) ||
+        const bool down = keys[row.key] != 0 || (row.other_key >= 0 && keys[row.other_key] != 0) ||
+                          (row.pad_button >= 0 && (pad.Buttons[row.pad_button] & 0x80)) ||
                           hat_holds(pad.POV[0], row.hat);
         int& held = held_[static_cast<int>(row.command)];
         held = down ? held + 1 : 0;

@@ -23,6 +23,7 @@ inline constexpr int watch_command_count = static_cast<int>(watch_command::count
 struct watch_control_row {
     watch_command command;
     int key;                 // DirectInput code
+    int other_key;           // a second key (what a page's touch control holds), -1 for none
     int pad_button;          // the pad record's button, -1 for none
     int hat;                 // the d-pad direction (hat_up ...), -1 for none
     bool repeats;            // held down, it acts again and again

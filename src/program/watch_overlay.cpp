@@ -12,7 +12,7 @@ namespace {
 
 constexpr int text_size = 16, line_height = 18;
 constexpr int band_height = 44, bar_left = 16, bar_right = screen_width - 16, bar_height = 6;
-constexpr int band_alpha = 176;
+constexpr int band_alpha = 208;
 constexpr unsigned int played_colour = palette::ice, unplayed_colour = 0x3a4060, mark_colour = palette::white;
 constexpr unsigned int desync_colour = 0xc0392b;
 
@@ -108,9 +108,12 @@ void paint_watch_overlay(const replay_watch& watch)
     SetDrawBright(255, 255, 255);
     int top = 6;
     if (std::string desync = desync_line(watch); !desync.empty()) {
-        shade(0, 0, screen_width, top + line_height + 4, desync_colour, 220);
-        write(8, top, palette::white, desync);
-        top += line_height + 8;
+        // Two lines: what differs can be long.
+        const std::size_t colon = desync.find(": ");
+        shade(0, 0, screen_width, top + 2 * line_height + 4, desync_colour, 220);
+        write(8, top, palette::white, desync.substr(0, colon + 1));
+        if (colon != std::string::npos) write(8, top + line_height, palette::white, "  " + desync.substr(colon + 2));
+        top += 2 * line_height + 8;
     }
     if (!watch.controls_shown()) return;
     const std::vector<std::string> help = help_lines();
