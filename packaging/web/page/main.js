@@ -3,13 +3,15 @@
 // under a cover until the player taps, clicks or presses a key, shows the
 // picture as large as it stays sharp, draws touch controls for a touch
 // screen, and brings in the rest of the media while the title and the story
-// play. Each job has its module; this one starts them.
+// play, saves the run and watches a replay (replays.js). Each job has its
+// module; this one starts them.
 import './awake.js';
 import { showCover } from './cover.js';
 import { fit } from './fitting.js';
 import { followFrames } from './frames.js';
 import './keys.js';
 import { loadGame, loadRest, noteFirstFrame } from './loading.js';
+import './replays.js';
 import { element, fail, Module, page } from './state.js';
 import './touch.js';
 
