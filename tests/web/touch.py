@@ -137,7 +137,10 @@ def shown_boxes(driver, fingers):
 
 
 def pad_point(box, way, reach=0.7):
-    dx, dy = {"left": (-1, 0), "right": (1, 0), "up": (0, -1), "down": (0, 1), "centre": (0, 0)}[way]
+    half = 0.5 ** 0.5
+    dx, dy = {"left": (-1, 0), "right": (1, 0), "up": (0, -1), "down": (0, 1), "centre": (0, 0),
+              "up-left": (-half, -half), "up-right": (half, -half),
+              "down-left": (-half, half), "down-right": (half, half)}[way]
     radius = box["width"] / 2
     return box["x"] + dx * reach * radius, box["y"] + dy * reach * radius
 
@@ -355,6 +358,12 @@ def check_controls_like_keys(driver, fingers):
         check(touched == keyed and keys_of(touched) != "keys" and keys_of(after_touch) == "keys",
               f"{control}: the touch gives the game what its key gives ({touched!r} and {keyed!r}),"
               f" let go when the finger lifts ({after_touch!r})")
+    # The pad's diagonal sectors hold both their ways, as the two keys do.
+    for way in ("up-left", "up-right", "down-left", "down-right"):
+        touched, after_touch = by_touch(driver, fingers, {1: pad_point(b["pad"], way)})
+        keyed, _ = by_keys(driver, [KEYS[w] for w in way.split("-")])
+        check(touched == keyed and keys_of(after_touch) == "keys",
+              f"the pad's {way} sector: {touched!r}, as the keys give {keyed!r}")
     # Two and three fingers at once.
     for combo in (("right", "rise"), ("left", "rise", "shoot")):
         touched, after_touch = by_touch(driver, fingers, {i + 1: at[c] for i, c in enumerate(combo)})
@@ -440,6 +449,25 @@ def check_short_tap(driver):
         if len(counts) == 3:
             break
     check(counts == [1, 1, 1], f"a tap shorter than a frame reaches the game once (frames seeing it: {counts})")
+
+
+def check_portrait_pause(driver, fingers):
+    """In portrait the paused screen's buttons stand under the picture, never over it."""
+    for screen in (screen for screen in SCREENS if screen[1] < screen[2]):
+        emulate(driver, screen)
+        b = shown_boxes(driver, fingers)
+        fingers.tap((b["pause"]["x"], b["pause"]["y"]))
+        paused = wait_for(lambda: page(driver, "paused"), 3)
+        time.sleep(0.3)
+        sheet = boxes(driver)
+        below = sheet["picture"]["top"] + sheet["picture"]["height"]
+        tops = [sheet[f"paused-{c}"]["top"] for c in ("pause", "air", "quit")]
+        check(paused and all(top >= below for top in tops),
+              f"{screen[0]}, paused: resume, unlimited air and quit stand under the picture (its foot at"
+              f" {below:.0f}, the buttons' tops at {', '.join(f'{top:.0f}' for top in tops)})")
+        fingers.tap((sheet["paused-pause"]["x"], sheet["paused-pause"]["y"]))
+        wait_for(lambda: not page(driver, "paused"), 3)
+    emulate(driver, PHONE_LANDSCAPE)
 
 
 def check_pause(driver, fingers, work):
@@ -617,6 +645,7 @@ def check_phone(site, work, linux):
         check_holding(driver, fingers, at)
         check_short_tap(driver)
         check_pause(driver, fingers, work)
+        check_portrait_pause(driver, fingers)
         check_burst(driver, fingers)
         # Quit from the paused screen, as Q does: the game stops, the page keeps its picture.
         tap_control(driver, fingers, "pause")
