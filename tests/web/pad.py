@@ -13,6 +13,7 @@ game started works.
 
 Usage: pad.py ENGINE SITE_FOLDER LINUX_GAME_FOLDER WORK_FOLDER
 """
+import base64
 import os
 import re
 import sys
@@ -20,6 +21,7 @@ import tempfile
 import time
 
 import browser
+import replays
 from browser import Linux, Server, check, wait_for
 import engines
 from engine_page import canvas, errors, frames, state
@@ -153,6 +155,12 @@ def check_pad_play(e, site, linux, work):
               f" frame {frame} ({differing} pixels differ, by at most {apart}; {gaps} frames stepped twice in one"
               " animation frame)")
         e.shot(os.path.join(work, f"{name}-pad-play.png"))
+        # The same run as the page's "Save replay" gives it verifies on Linux.
+        recorded = os.path.join(work, f"{name}-pad.torlune-replay")
+        with open(recorded, "wb") as out:
+            out.write(base64.b64decode(e.run(replays.RUN_SO_FAR)))
+        replays.verify([os.path.join(linux.game, "torlune-replay")], linux.game, recorded,
+                       f"{name}: the run played in the page by a pad verifies on Linux")
 
         # A pad pulled out while south is down: nothing stays held, the game goes on.
         e.run(f"torlunePad.button({SOUTH}, true)")

@@ -35,6 +35,7 @@ from selenium.webdriver.common.keys import Keys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import browser  # noqa: E402  (the page's helpers: server, browser, checks)
+import replays  # noqa: E402  (a run saved from the page, verified on Linux)
 from browser import Server, check, frames, open_to_cover, page, say, wait_for  # noqa: E402
 
 WIDTH, HEIGHT = browser.WIDTH, browser.HEIGHT
@@ -650,6 +651,15 @@ def check_phone(site, work, linux):
         # Quit from the paused screen, as Q does: the game stops, the page keeps its picture.
         tap_control(driver, fingers, "pause")
         wait_for(lambda: page(driver, "paused"), 3)
+        # The run played by touch, as the paused screen's "Save replay" gives it, verifies on Linux.
+        check(wait_for(lambda: driver.execute_script(
+            "return document.getElementById('save-replay').classList.contains('shown')"), 3),
+            "paused by touch: \"Save replay\" shows")
+        recorded = os.path.join(WORK, "phone-touch.torlune-replay")
+        with open(recorded, "wb") as out:
+            out.write(base64.b64decode(driver.execute_script(replays.RUN_SO_FAR)))
+        replays.verify([os.path.join(linux.game, "torlune-replay")], linux.game, recorded,
+                       "the run played in the page by touch verifies on Linux")
         tap_control(driver, fingers, "paused-quit")
         time.sleep(0.5)
         stood = frames(driver)
