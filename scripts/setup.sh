@@ -29,6 +29,7 @@ play_needs=(
   "libmpg123-dev pkgconfig libmpg123"
   "libmp3lame-dev header lame/lame.h"
   "zlib1g-dev pkgconfig zlib"
+  "libpng-dev pkgconfig libpng16"
   "libfontconfig-dev pkgconfig fontconfig"
   "fontconfig command fc-match"
   "fonts-ipafont-gothic font ja"

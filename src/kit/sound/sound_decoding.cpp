@@ -73,6 +73,29 @@ bool convert(const void* data, std::size_t bytes, const SDL_AudioSpec& spec, pcm
     return ok;
 }
 
+std::uint32_t little32(const unsigned char* at)
+{
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
+}
+
+// SDL makes the data chunk's buffer as large as the chunk says before reading
+// it: a chunk claiming 4 GB in a small file is cut to what the file holds.
+void hold_data_to_the_file(std::vector<unsigned char>& bytes)
+{
+    std::size_t at = 12;  // after "RIFF", its length and "WAVE"
+    while (at + 8 <= bytes.size()) {
+        const std::size_t left = bytes.size() - at - 8;
+        const std::uint32_t length = little32(bytes.data() + at + 4);
+        if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+            if (length > left)
+                for (int i = 0; i < 4; ++i) bytes[at + 4 + std::size_t(i)] = std::uint8_t(left >> (8 * i));
+            return;
+        }
+        if (length > left) return;
+        at += 8 + length + (length & 1);  // chunks are padded to an even length
+    }
+}
+
 }  // namespace
 
 bool is_wav(const std::vector<unsigned char>& bytes)
@@ -80,8 +103,10 @@ bool is_wav(const std::vector<unsigned char>& bytes)
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0;
 }
 
-bool decode_wav(const std::vector<unsigned char>& bytes, pcm& out, std::string& error)
+bool decode_wav(const std::vector<unsigned char>& file, pcm& out, std::string& error)
 {
+    std::vector<unsigned char> bytes = file;
+    hold_data_to_the_file(bytes);
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;
