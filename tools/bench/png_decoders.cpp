@@ -1,10 +1,11 @@
-// torlune-png-bench: the kit's own PNG row decoder against libpng's
-// progressive reader, each decoding every PNG of the game a slice at a time
-// as the game does between frames (half a screen's pixels a slice). Prints
-// each decoder's cost a pixel and its heaviest slice, medians of the runs,
-// and checks that both give the same pixels.
+// torlune-png-bench: the kit's PNG rows (libpng's progressive reader, fed a
+// piece at a time) decoding every PNG of the game a slice at a time as the
+// game does between frames (half a screen's pixels a slice), against SDL_image
+// decoding each whole. Prints each one's cost a pixel and its heaviest slice
+// (a whole picture for SDL_image), medians of the runs, and checks that both
+// give the same pixels.
 //   usage: torlune-png-bench [--runs N] [GAME_DIR]
-#include <png.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +43,7 @@ double since(clock_type::time_point start) { return std::chrono::duration<double
 
 int rows_a_slice(int width) { return int(std::max<std::int64_t>(1, slice_pixels / width)); }
 
-decoded with_own_rows(const picture_file& file)
+decoded with_kit_rows(const picture_file& file)
 {
     decoded out;
     std::unique_ptr<kit::detail::png_rows> rows = kit::detail::png_rows::open(file.bytes);
@@ -62,60 +63,26 @@ decoded with_own_rows(const picture_file& file)
     return out;
 }
 
-// libpng pushed the file a piece at a time until the slice's rows have come.
-struct progressive {
-    decoded* out = nullptr;
-    int rows_done = 0;
-};
-
-void on_header(png_structp png, png_infop info)
-{
-    auto* state = static_cast<progressive*>(png_get_progressive_ptr(png));
-    png_set_user_limits(png, 8192, 8192);
-    png_set_bgr(png);  // bytes B, G, R, A: 0xAARRGGBB in a little-endian word
-    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    state->out->width = int(png_get_image_width(png, info));
-    state->out->height = int(png_get_image_height(png, info));
-    state->out->pixels.assign(std::size_t(state->out->width) * std::size_t(state->out->height), 0);
-}
-
-void on_row(png_structp png, png_bytep row, png_uint_32 number, int)
-{
-    auto* state = static_cast<progressive*>(png_get_progressive_ptr(png));
-    if (!row) return;
-    std::memcpy(state->out->pixels.data() + std::size_t(number) * std::size_t(state->out->width), row,
-                std::size_t(state->out->width) * 4);
-    state->rows_done = int(number) + 1;
-}
-
-decoded with_libpng(const picture_file& file)
+// SDL_image at once, as the kit decodes every other picture.
+decoded with_sdl_image(const picture_file& file)
 {
     decoded out;
-    progressive state{&out};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return out;
-    }
-    png_set_progressive_read_fn(png, &state, on_header, on_row, nullptr);
-    constexpr std::size_t piece = 1024;  // small, so that a slice ends near its rows
-    std::size_t fed = 0;
-    while (fed < file.bytes.size() && (out.height == 0 || state.rows_done < out.height)) {
-        const auto start = clock_type::now();
-        const int wanted = out.width == 0 ? 1 : std::min(out.height, state.rows_done + rows_a_slice(out.width));
-        while (fed < file.bytes.size() && (out.width == 0 || state.rows_done < wanted)) {
-            const std::size_t size = std::min(piece, file.bytes.size() - fed);
-            png_process_data(png, info, const_cast<png_bytep>(file.bytes.data() + fed), size);
-            fed += size;
+    const auto start = clock_type::now();
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size())), 1);
+    SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    out.seconds = out.heaviest_slice = since(start);
+    if (argb) {
+        out.width = argb->w;
+        out.height = argb->h;
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(argb->pixels) +
+                                                                     std::size_t(y) * std::size_t(argb->pitch));
+            out.pixels.insert(out.pixels.end(), row, row + argb->w);
         }
-        const double took = since(start);
-        out.seconds += took;
-        out.heaviest_slice = std::max(out.heaviest_slice, took);
+        out.ok = true;
     }
-    out.ok = state.rows_done == out.height && out.height > 0;
-    png_destroy_read_struct(&png, &info, nullptr);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
     return out;
 }
 
@@ -152,10 +119,10 @@ int main(int argc, char** argv)
     std::int64_t pixels = 0;
     int differ = 0, refused = 0;
     for (const picture_file& file : files) {
-        const decoded own = with_own_rows(file), theirs = with_libpng(file);
+        const decoded own = with_kit_rows(file), theirs = with_sdl_image(file);
         if (!own.ok || !theirs.ok) {
             ++refused;
-            std::printf("%s: not decoded by %s\n", file.name.c_str(), own.ok ? "libpng" : "the kit's rows");
+            std::printf("%s: not decoded by %s\n", file.name.c_str(), own.ok ? "SDL_image" : "the kit's rows");
             continue;
         }
         pixels += std::int64_t(own.width) * own.height;
@@ -166,9 +133,9 @@ int main(int argc, char** argv)
     }
     struct figures {
         std::vector<double> ns_a_pixel, heaviest_ms;
-    } own_runs, libpng_runs;
+    } kit_runs, whole_runs;
     for (int run = 0; run < runs; ++run) {
-        for (auto [decode, into] : {std::pair{&with_own_rows, &own_runs}, std::pair{&with_libpng, &libpng_runs}}) {
+        for (auto [decode, into] : {std::pair{&with_kit_rows, &kit_runs}, std::pair{&with_sdl_image, &whole_runs}}) {
             double seconds = 0, heaviest = 0;
             for (const picture_file& file : files) {
                 const decoded got = decode(file);
@@ -181,10 +148,10 @@ int main(int argc, char** argv)
     }
     std::printf("%zu PNG files, %lld pixels; slices of %lld pixels; medians of %d runs\n", files.size(),
                 static_cast<long long>(pixels), static_cast<long long>(slice_pixels), runs);
-    std::printf("  the kit's rows:          %.1f ns a pixel, heaviest slice %.2f ms\n", median(own_runs.ns_a_pixel),
-                median(own_runs.heaviest_ms));
-    std::printf("  libpng progressive read: %.1f ns a pixel, heaviest slice %.2f ms\n", median(libpng_runs.ns_a_pixel),
-                median(libpng_runs.heaviest_ms));
+    std::printf("  the kit's rows, a slice at a time: %.1f ns a pixel, heaviest slice %.2f ms\n",
+                median(kit_runs.ns_a_pixel), median(kit_runs.heaviest_ms));
+    std::printf("  SDL_image, each picture whole:     %.1f ns a pixel, heaviest picture %.2f ms\n",
+                median(whole_runs.ns_a_pixel), median(whole_runs.heaviest_ms));
     std::printf("  pictures whose pixels differ: %d; not decoded by one of them: %d\n", differ, refused);
     return differ == 0 && refused == 0 ? 0 : 1;
 }

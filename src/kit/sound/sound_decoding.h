@@ -18,6 +18,6 @@ bool is_wav(const std::vector<unsigned char>& bytes);
 
 // A WAV file's bytes through SDL (the short effects, held decoded). False
 // with `error` set when the file is unusable or outside what the mixer takes.
-bool decode_wav(const std::vector<unsigned char>& bytes, pcm& out, std::string& error);
+bool decode_wav(const std::vector<unsigned char>& file, pcm& out, std::string& error);
 
 }  // namespace kit::detail

@@ -1,29 +1,22 @@
+// The rows come from libpng's progressive reader, fed the file a piece at a
+// time until a slice's rows have come: libpng brings its own limits, checks
+// and every filter, and the kit keeps only the slicing and the pixel form.
 #include "kit/video/png_rows.h"
 
-#include <zlib.h>
+#include <png.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <csetjmp>
 
+#include "kit/video/picture_headers.h"
 #include "kit/video/png_chunks.h"
 
 namespace kit::detail {
 
 namespace {
 
-using byte = unsigned char;
-
 constexpr int colour_rgb = 2, colour_rgba = 6;
-
-// The neighbour nearest to left + up - up_left, ties going left, then up.
-// The three distances are worked out without the guess itself, and the choice
-// compiles to selects: a fifth to half of a picture's rows use this filter.
-int paeth(int left, int up, int up_left)
-{
-    const int to_left = std::abs(up - up_left), to_up = std::abs(left - up_left),
-              to_up_left = std::abs(left + up - 2 * up_left);
-    const int up_or_corner = to_up <= to_up_left ? up : up_left;
-    return to_left <= to_up && to_left <= to_up_left ? left : up_or_corner;
-}
+constexpr std::size_t piece = 256;  // small, so that a slice ends near its rows
 
 // Each row's bytes to pixels 0xAARRGGBB, with or without their own alpha.
 template <int channels>
@@ -38,11 +31,33 @@ void row_to_pixels(const unsigned char* in, std::uint32_t* out, int width)
 }  // namespace
 
 struct png_rows::stream {
-    z_stream z{};
-    bool open = false;
-    ~stream()
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    // Where the rows of the slice being decoded go.
+    std::uint32_t* pixels = nullptr;
+    std::size_t pitch = 0;
+    int width = 0, height = 0, channels = 0, rows_done = 0;
+    std::string error;
+
+    ~stream() { png_destroy_read_struct(&png, &info, nullptr); }
+
+    static stream& of(png_structp png) { return *static_cast<stream*>(png_get_progressive_ptr(png)); }
+
+    static void on_error(png_structp png, png_const_charp message)
     {
-        if (open) inflateEnd(&z);
+        static_cast<stream*>(png_get_error_ptr(png))->error = message;
+        png_longjmp(png, 1);
+    }
+    static void on_warning(png_structp, png_const_charp) {}
+    static void on_header(png_structp png, png_infop info) { png_read_update_info(png, info); }
+    static void on_row(png_structp png, png_bytep row, png_uint_32 number, int)
+    {
+        stream& s = of(png);
+        if (!row || int(number) != s.rows_done || int(number) >= s.height) return;
+        auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(s.pixels) + number * s.pitch);
+        if (s.channels == 4) row_to_pixels<4>(row, out, s.width);
+        else row_to_pixels<3>(row, out, s.width);
+        ++s.rows_done;
     }
 };
 
@@ -55,110 +70,66 @@ std::unique_ptr<png_rows> png_rows::open(const std::vector<unsigned char>& png)
     const png_walk_end walk = walk_png_chunks(png, [&](const png_chunk& chunk) {
         const unsigned char* data = chunk.data;
         if (chunk.is("IHDR") && chunk.length >= 13) {
-            rows->width_ = int(big_endian(data) & 0x7fffffff);
-            rows->height_ = int(big_endian(data + 4) & 0x7fffffff);
+            rows->width_ = int(std::min<std::uint32_t>(big_endian(data), picture_most_side + 1));
+            rows->height_ = int(std::min<std::uint32_t>(big_endian(data + 4), picture_most_side + 1));
             const int depth = data[8], colour = data[9], interlaced = data[12];
             plain = depth == 8 && (colour == colour_rgb || colour == colour_rgba) && data[10] == 0 && data[11] == 0 &&
                     interlaced == 0;
             rows->channels_ = colour == colour_rgba ? 4 : 3;
         }
         // A transparent colour would make SDL_image key the picture: decoded whole there.
-        if (chunk.is("tRNS")) {
-            keyed = true;
-            return false;
-        }
-        if (chunk.is("IDAT")) {
-            rows->data_starts_.push_back(data);
-            rows->data_sizes_.push_back(chunk.length);
-        }
-        return true;
+        keyed = keyed || chunk.is("tRNS");
+        return !keyed;
     });
-    if (keyed || walk == png_walk_end::overrun) return nullptr;
-    if (!plain || rows->width_ <= 0 || rows->height_ <= 0 || rows->data_starts_.empty()) return nullptr;
-    rows->zlib_ = std::make_unique<stream>();
-    if (inflateInit(&rows->zlib_->z) != Z_OK) return nullptr;
-    rows->zlib_->open = true;
-    const std::size_t line = 1 + std::size_t(rows->width_) * std::size_t(rows->channels_);
-    rows->line_.assign(line, 0);
-    rows->previous_.assign(line, 0);
+    if (keyed || walk == png_walk_end::overrun || !plain) return nullptr;
+    if (rows->width_ <= 0 || rows->height_ <= 0 || rows->width_ > picture_most_side ||
+        rows->height_ > picture_most_side)
+        return nullptr;
+    auto reader = std::make_unique<stream>();
+    reader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, reader.get(), stream::on_error, stream::on_warning);
+    if (!reader->png || !(reader->info = png_create_info_struct(reader->png))) return nullptr;
+    png_set_user_limits(reader->png, picture_most_side, picture_most_side);
+    png_set_chunk_malloc_max(reader->png, 8 << 20);
+    png_set_progressive_read_fn(reader->png, reader.get(), stream::on_header, stream::on_row, nullptr);
+    reader->width = rows->width_;
+    reader->height = rows->height_;
+    reader->channels = rows->channels_;
+    rows->file_ = &png;
+    rows->reader_ = std::move(reader);
     return rows;
 }
 
-bool png_rows::inflate_row(std::string& error)
-{
-    z_stream& z = zlib_->z;
-    z.next_out = line_.data();
-    z.avail_out = uInt(line_.size());
-    while (z.avail_out > 0) {
-        if (z.avail_in == 0) {
-            if (next_data_ == data_starts_.size()) {
-                error = "its image data ends early";
-                return false;
-            }
-            z.next_in = const_cast<Bytef*>(data_starts_[next_data_]);
-            z.avail_in = uInt(data_sizes_[next_data_]);
-            ++next_data_;
-            continue;
-        }
-        const int status = inflate(&z, Z_NO_FLUSH);
-        if (status == Z_STREAM_END && z.avail_out > 0) {
-            error = "its image data ends early";
-            return false;
-        }
-        const bool stuck = status == Z_BUF_ERROR && z.avail_in > 0;
-        if (stuck || (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)) {
-            error = std::string("its image data is damaged (") + (z.msg ? z.msg : "zlib") + ")";
-            return false;
-        }
-    }
-    return true;
-}
-
-// The five PNG filters, undone against the row above (zeros above the first).
-void png_rows::unfilter_row()
-{
-    unsigned char* row = line_.data() + 1;
-    const unsigned char* up = previous_.data() + 1;
-    const std::size_t size = line_.size() - 1, step = std::size_t(channels_);
-    // The first pixel has nothing to its left: its filters read zeros there.
-    switch (line_[0]) {
-    case 1:
-        for (std::size_t i = step; i < size; ++i) row[i] = byte(row[i] + row[i - step]);
-        break;
-    case 2:
-        for (std::size_t i = 0; i < size; ++i) row[i] = byte(row[i] + up[i]);
-        break;
-    case 3:
-        for (std::size_t i = 0; i < step && i < size; ++i) row[i] = byte(row[i] + up[i] / 2);
-        for (std::size_t i = step; i < size; ++i) row[i] = byte(row[i] + (row[i - step] + up[i]) / 2);
-        break;
-    case 4:
-        for (std::size_t i = 0; i < step && i < size; ++i) row[i] = byte(row[i] + up[i]);
-        for (std::size_t i = step; i < size; ++i) row[i] = byte(row[i] + paeth(row[i - step], up[i], up[i - step]));
-        break;
-    default: break;
-    }
-}
-
+// Feeds libpng until the rows asked for have come; false with libpng's reason
+// when the data is damaged, or when it ends before the last row.
 bool png_rows::decode(int rows, std::uint32_t* pixels, int pitch, std::string& error)
 {
+    stream& s = *reader_;
     if (failed_) {
         error = "its image data is damaged";
         return false;
     }
-    for (int n = 0; n < rows && row_ < height_; ++n, ++row_) {
-        if (!inflate_row(error) || line_[0] > 4) {
-            if (error.empty()) error = "a row has an unknown filter";
-            failed_ = true;
-            return false;
-        }
-        unfilter_row();
-        auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) +
-                                                     std::size_t(row_) * std::size_t(pitch));
-        if (channels_ == 4) row_to_pixels<4>(line_.data() + 1, out, width_);
-        else row_to_pixels<3>(line_.data() + 1, out, width_);
-        line_.swap(previous_);
+    s.pixels = pixels;
+    s.pitch = std::size_t(pitch);
+    const int wanted = std::min(height_, row_ + std::max(rows, 0));
+    const std::vector<unsigned char>& file = *file_;
+    if (setjmp(png_jmpbuf(s.png))) {
+        error = "its image data is damaged (" + s.error + ")";
+        failed_ = true;
+        return false;
     }
+    while (s.rows_done < wanted && fed_ < file.size()) {
+        const std::size_t size = std::min(piece, file.size() - fed_);
+        png_process_data(s.png, s.info, const_cast<png_bytep>(file.data() + fed_), size);
+        fed_ += size;
+    }
+    if (s.rows_done < wanted) {
+        error = "its image data ends early";
+        failed_ = true;
+        return false;
+    }
+    // A piece may bring rows past the slice: they are in place already, and
+    // counted as decoded when a later slice asks for them.
+    row_ = wanted;
     return true;
 }
 

@@ -1,7 +1,8 @@
-// A PNG file decoded a few rows at a time, so that a large picture can be
-// decoded over several frames instead of stopping one. It takes the form the
-// game's pictures have (8 bits a channel, RGBA or RGB, not interlaced) and
-// gives the same pixels as SDL_image; any other file is decoded whole there.
+// A PNG file decoded a few rows at a time, by libpng's progressive reader,
+// so that a large picture can be decoded over several frames instead of
+// stopping one. It takes the form the game's pictures have (8 bits a channel,
+// RGBA or RGB, not interlaced) and gives the same pixels as SDL_image; any
+// other file is decoded whole there.
 #pragma once
 
 #include <cstdint>
@@ -31,17 +32,13 @@ public:
 
 private:
     png_rows() = default;
-    bool inflate_row(std::string& error);
-    void unfilter_row();
 
     struct stream;
-    std::unique_ptr<stream> zlib_;
-    std::vector<const unsigned char*> data_starts_;  // the image data chunks, in order
-    std::vector<std::uint32_t> data_sizes_;
-    std::size_t next_data_ = 0;
+    std::unique_ptr<stream> reader_;  // libpng's progressive reader
+    const std::vector<unsigned char>* file_ = nullptr;
+    std::size_t fed_ = 0;  // the file's bytes given to the reader so far
     int width_ = 0, height_ = 0, channels_ = 0, row_ = 0;
     bool failed_ = false;
-    std::vector<unsigned char> line_, previous_;  // a row with its filter byte first
 };
 
 }  // namespace kit::detail
