@@ -312,7 +312,7 @@ const char* state_part_name(state_part part)
 {
     switch (part) {
     case state_part::scenes: return "the scenes (scene, pages, progress, parts, music, fades)";
-    case state_part::player: return "the player and its shots";
+    case state_part::player_and_shots: return "the player and its shots";
     case state_part::world: return "the world (enemies, items, their shots, the stage)";
     case state_part::random: return "the random generator";
     case state_part::count: break;

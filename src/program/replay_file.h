@@ -33,7 +33,7 @@ struct input_run {
 
 // The parts of the game's state a digest covers, each digested alone so that a
 // differing run can say what differs.
-enum class state_part : int { scenes, player, world, random, count };
+enum class state_part : int { scenes, player_and_shots, world, random, count };
 inline constexpr int state_part_count = static_cast<int>(state_part::count);
 const char* state_part_name(state_part part);
 

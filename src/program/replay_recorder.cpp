@@ -48,12 +48,12 @@ frame_input input_sampled_this_frame()
     return input;
 }
 
-int hat_from_directions(const unsigned char pov_down[4])
+int hat_from_directions(const unsigned char directions[4])
 {
     // Indexed by the four flags as bits: up 1, right 2, down 4, left 8.
     constexpr int hat_of_bits[16] = {-1, 0, 9000, 4500, 18000, -1, 13500, -1, 27000, 31500, -1, -1, 22500, -1, -1, -1};
-    const int bits = (pov_down[hat_up] ? 1 : 0) | (pov_down[hat_right] ? 2 : 0) | (pov_down[hat_down] ? 4 : 0) |
-                     (pov_down[hat_left] ? 8 : 0);
+    const int bits = (directions[hat_up] ? 1 : 0) | (directions[hat_right] ? 2 : 0) | (directions[hat_down] ? 4 : 0) |
+                     (directions[hat_left] ? 8 : 0);
     return hat_of_bits[bits];
 }
 

@@ -32,7 +32,7 @@ frame_input input_sampled_this_frame();
 
 // A hat value that update_input turns back into the given direction flags
 // (up, right, down, left); -1 for none or for a set no hat can produce.
-int hat_from_directions(const unsigned char pov_down[4]);
+int hat_from_directions(const unsigned char directions[4]);
 
 // Why this game must not play the replay (another version, other rules or
 // stages), in words; empty when it may.

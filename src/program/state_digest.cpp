@@ -100,7 +100,7 @@ state_digest digest_game_state()
 {
     state_digest digest;
     digest.parts[static_cast<int>(state_part::scenes)] = scenes_digest();
-    digest.parts[static_cast<int>(state_part::player)] = player_digest();
+    digest.parts[static_cast<int>(state_part::player_and_shots)] = player_digest();
     digest.parts[static_cast<int>(state_part::world)] = world_digest();
     digest.parts[static_cast<int>(state_part::random)] = digester().add(game_rand_state(), 8).value();
     return digest;
