@@ -43,3 +43,4 @@ add_replay_check(prints_version check_version.cmake
                  -DGAME=$<TARGET_FILE:torlune> -DVERSION=${PROJECT_VERSION})
 add_replay_check(game_command_line check_game_command_line.cmake
                  -DGAME=$<TARGET_FILE:torlune> -DVERSION=${PROJECT_VERSION})
+add_replay_check(output_and_folders check_output_and_folders.cmake)
