@@ -1,5 +1,5 @@
 # The real game in a real X server (Xvfb with openbox): title, story, frame
-# rate, full screen and closing the window, checked by window_smoke.sh.
+# rate, full screen, closing the window, and a run recorded and watched, checked by window_smoke.sh.
 if(NOT TARGET torlune-replay)
   return()
 endif()

@@ -3,7 +3,8 @@
 # key presses as a person would, checks by screenshots that the title and then
 # the story are on screen exactly as the headless runner draws them, measures
 # the frame rate, toggles full screen both ways and closes the window with the
-# window manager's Alt+F4 (openbox), expecting a clean exit.
+# window manager's Alt+F4 (openbox), expecting a clean exit; then records a
+# run quit from the pause (the replay verifies headless) and watches it.
 #
 # Usage: window_smoke.sh GAME_DIR WORK_DIR
 # Exit codes: 0 passed, 1 failed, 77 skipped (no X server could be started).
@@ -197,9 +198,11 @@ expect_clean_exit "$start_limit" "Alt+F4 closed its window"
 say "Alt+F4 closed the window: exit code 0"
 
 # ---- quitting from the pause: Esc, then Q ends the game as closing it does --------
+# The run is recorded too: the replay written as it ends verifies headless.
+recorded=$work/quit.torlune-replay
 (
     cd "$game_dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./torlune
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./torlune --record "$recorded"
 ) > "$log" 2>&1 &
 game_pid=$!
 poll "$start_limit" find_window || fail "the game did not open its window again"
@@ -209,4 +212,25 @@ poll "$screen_limit" paused_view || fail "Esc on the title did not pause (seen: 
 press q
 expect_clean_exit "$start_limit" "Q in the pause"
 say "Esc then Q: the game ended with exit code 0"
+verified=$(cd "$game_dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./torlune-replay --verify "$recorded" 2>&1) ||
+    fail "the run recorded in the window does not verify: $verified"
+say "the run recorded in the window verifies: ${verified##*: }"
+
+# ---- the recorded run watched: the title, End to its last frame, Esc and Q ---------
+(
+    cd "$game_dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./torlune "$recorded"
+) > "$log" 2>&1 &
+game_pid=$!
+poll "$start_limit" find_window || fail "the game did not open its window to watch the replay"
+# shellcheck disable=SC2317  # polled
+watching_logged() { grep -q "watching a replay of" "$log"; }
+poll "$start_limit" watching_logged || fail "the game given the replay does not watch it"
+press End
+sleep 1
+press Escape
+poll "$screen_limit" paused_view || fail "Esc while watching did not pause (seen: $seen)"
+press q
+expect_clean_exit "$start_limit" "Q in the pause while watching"
+say "the replay watched in the window, then Esc and Q: exit code 0"
 exit 0
