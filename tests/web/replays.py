@@ -83,7 +83,7 @@ def check_watched_in_page(e, site):
     try:
         e.open(server.url + "?watch=opening.torlune-replay")
         check(wait_for(lambda: state(e) == "cover", 90), f"{e.name}: the cover, with a replay to watch")
-        check(wait_for(lambda: e.run("return window.torluneReplays.watching"), 20),
+        check(wait_for(lambda: e.run("return !!(window.torluneReplays && window.torluneReplays.watching)"), 20),
               f"{e.name}: ?watch= hands the replay to the game")
         e.press("z")
         report = wait_for(lambda: e.run("return UTF8ToString(Module._torlune_watch_report())"), 30)
@@ -95,11 +95,11 @@ def check_watched_in_page(e, site):
               f"{e.name}: no \"Save replay\" while watching")
 
         e.open(server.url + "?watch=other_version.torlune-replay")
-        answer = wait_for(lambda: e.run("return window.torluneReplays.lastAnswer"), 90)
+        answer = wait_for(lambda: e.run("return window.torluneReplays ? window.torluneReplays.lastAnswer : null"), 90)
         check("recorded with TORLUNE 0.9.0; this is TORLUNE" in (answer or ""),
               f"{e.name}: another version's replay is refused in words: {answer}")
         e.open(server.url + "?watch=http://example.com/run.torlune-replay")
-        answer = wait_for(lambda: e.run("return window.torluneReplays.lastAnswer"), 30)
+        answer = wait_for(lambda: e.run("return window.torluneReplays ? window.torluneReplays.lastAnswer : null"), 30)
         check("not on this site" in (answer or ""), f"{e.name}: another site's replay is refused in words: {answer}")
     finally:
         server.stop()

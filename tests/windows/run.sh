@@ -177,7 +177,7 @@ else
 fi
 
 # ---- 4. the real game in a window ------------------------------------------------------
-bash "$here/window_smoke.sh" "$game" "$work/window" || fail "the window smoke test under Wine"
+LINUX_RUNNER=$linux_runner bash "$here/window_smoke.sh" "$game" "$work/window" || fail "the window smoke test under Wine"
 
 # ---- 5. the window at 150 % display scaling ------------------------------------------
 bash "$here/dpi_window.sh" "$game" "$work/dpi" || fail "the window at 144 dpi under Wine"

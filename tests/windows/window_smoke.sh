@@ -2,7 +2,9 @@
 # torlune.exe under Wine in an X server of its own (Xvfb with openbox): a window
 # captioned TORLUNE, the title exactly as torlune-replay.exe draws it headless,
 # Z starting the story, the frame rate, no sound card (silent, logged), and
-# Alt+F4 ending the game with exit code 0. Prints the time to the first frame.
+# Alt+F4 ending the game with exit code 0, the run it played recorded as a
+# replay that verifies under Wine and (LINUX_RUNNER) on Linux. Prints the time
+# to the first frame.
 #
 # Usage: window_smoke.sh GAME_DIR WORK_DIR   (Wine's environment already set)
 set -uo pipefail
@@ -50,7 +52,7 @@ launched=$(date +%s.%N)
 # SDL's software renderer: Wine's Direct3D on this GPU-less machine draws the
 # first frames late and manages about 17 frames a second under load.
 (cd "$game" && exec env -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software \
-    TORLUNE_FPS_LOG="$frames" wine "$game/torlune.exe") \
+    TORLUNE_FPS_LOG="$frames" wine "$game/torlune.exe" --record "$work/played.torlune-replay") \
     > "$log" 2>&1 &
 game_pid=$!
 # shellcheck disable=SC2317  # polled
@@ -90,4 +92,13 @@ saved_log=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/TORLUNE/torl
 [[ -n $saved_log ]] && grep -q "no sound device" "$saved_log" ||
     fail "no torlune.log with that line in %LOCALAPPDATA%\\TORLUNE of the Wine prefix"
 say "log written to ${saved_log#"$WINEPREFIX/"}"
+# The run played in the window was recorded: it verifies under Wine and on Linux.
+for runner in "wine $game/torlune-replay.exe" "${LINUX_RUNNER:-}"; do
+    [[ -n $runner ]] || continue
+    # shellcheck disable=SC2086  # the runner's words
+    verified=$(cd "$(dirname "${runner##* }")" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $runner \
+        --verify "$work/played.torlune-replay" 2>&1 | tr -d '\r') ||
+        fail "the run recorded in the window does not verify ($runner): $verified"
+    say "the run recorded in the window verifies with ${runner##*/}: ${verified##*: }"
+done
 exit 0
