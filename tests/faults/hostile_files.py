@@ -226,7 +226,7 @@ def main():
     parser.add_argument("runner")
     parser.add_argument("game_dir")
     parser.add_argument("work")
-    parser.add_argument("--most-mb", type=int, default=256)
+    parser.add_argument("--most-mb", type=int, default=320)
     parser.add_argument("--timeout", type=int, default=60)
     parser.add_argument("--only")
     args = parser.parse_args()

@@ -66,7 +66,7 @@ png_rows::~png_rows() = default;
 std::unique_ptr<png_rows> png_rows::open(const std::vector<unsigned char>& png)
 {
     std::unique_ptr<png_rows> rows(new png_rows);
-    bool plain = false, keyed = false;
+    bool plain = false, keyed = false, has_data = false;
     const png_walk_end walk = walk_png_chunks(png, [&](const png_chunk& chunk) {
         const unsigned char* data = chunk.data;
         if (chunk.is("IHDR") && chunk.length >= 13) {
@@ -79,9 +79,10 @@ std::unique_ptr<png_rows> png_rows::open(const std::vector<unsigned char>& png)
         }
         // A transparent colour would make SDL_image key the picture: decoded whole there.
         keyed = keyed || chunk.is("tRNS");
+        has_data = has_data || chunk.is("IDAT");
         return !keyed;
     });
-    if (keyed || walk == png_walk_end::overrun || !plain) return nullptr;
+    if (keyed || walk == png_walk_end::overrun || !plain || !has_data) return nullptr;
     if (rows->width_ <= 0 || rows->height_ <= 0 || rows->width_ > picture_most_side ||
         rows->height_ > picture_most_side)
         return nullptr;
