@@ -157,6 +157,48 @@ else
     say "missing $missing_file and broken $broken_file: named in the log, the game played on to frame 599"
 fi
 
+# ---- 3c. hostile files, as tests/faults/hostile_files.py has them on Linux -------------------
+# A folder, a picture declaring 30000 x 30000, a WAV at 1 Hz and a stage past its 1 MB: each
+# named with its reason, the game going on; a device (NUL) as the runner's script is refused.
+hostile=$work/hostile
+cp -r "$game" "$hostile"
+rm -f "$hostile/media/back/title.png" && mkdir "$hostile/media/back/title.png"
+/usr/bin/python3 - "$hostile" <<'PYTHON'
+import struct, sys, zlib
+game = sys.argv[1]
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+header = struct.pack(">IIBBBBB", 30000, 30000, 8, 6, 0, 0, 0)
+with open(game + "/media/map/back1.png", "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IEND", b""))
+fmt = struct.pack("<HHIIHH", 1, 1, 1, 2, 2, 16)
+data = bytes(2 * 45000)
+body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+with open(game + "/media/se/get_air.wav", "wb") as out:
+    out.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+with open(game + "/media/stage/stage1.csv", "wb") as out:
+    out.truncate(2 * 1024 * 1024)
+PYTHON
+(cd "$hostile" && timeout 120 wine "$hostile/torlune-replay.exe" --seed 1 --stage 1 --input - --frames 90 \
+    <<< $'10\n5 Z\n') > /dev/null 2> "$work/hostile.err"
+status=$?
+said() { grep -q "$1" "$work/hostile.err" || fail "hostile files: the log does not say \"$1\""; }
+if ((status != 0)); then
+    fail "hostile files: the runner ended with $status: $(tail -n 5 "$work/hostile.err")"
+else
+    said "media/back/title.png: is a folder, not a file"
+    said "media/map/back1.png: it declares 30000 x 30000 pixels"
+    said "media/se/get_air.wav: 1 frames a second, outside"
+    said "media/stage/stage1.csv: is larger than 1 MB"
+fi
+(cd "$hostile" && timeout 60 wine "$hostile/torlune-replay.exe" --input NUL) > /dev/null 2> "$work/hostile_nul.err"
+status=$?
+if ((status != 2)) || ! grep -q "it is a device, not a file" "$work/hostile_nul.err"; then
+    fail "hostile files: NUL as the script ended with $status: $(tail -n 3 "$work/hostile_nul.err")"
+else
+    say "hostile files: a folder, a declared-size bomb, a 1 Hz WAV, a 2 MB stage named and played past; NUL refused"
+fi
+
 # ---- 3b. a replay opened with the game, as dropping it on torlune.exe does -----------------
 # The game plays it (until stopped here); one from another version is refused in words.
 replays_dir=$source_dir/tests/replays
