@@ -103,8 +103,10 @@ void watch(const replay& run, const std::function<bool(replay_watch&, int step)>
         if (!script(w, step++)) kit::request_quit();
     };
     viewer_holds({});
+    kit::set_viewer_pointer({});
     EXPECT_EQ(run_game_program(options), 0);
     viewer_holds({});
+    kit::set_viewer_pointer({});
 }
 
 constexpr int key_space = 0x39, key_home = 0xC7, key_end = 0xCF, key_page_down = 0xD1;
@@ -180,6 +182,42 @@ TEST(ReplayWatching, TheControlsActThroughTheViewersInput)
         if (step == static_cast<int>(std::size(steps))) return false;
         const expected_step& next = steps[step];
         viewer_holds(next.keys, next.buttons, next.hat);
+        return true;
+    });
+    EXPECT_EQ(checked, static_cast<int>(std::size(steps)));
+}
+
+TEST(ReplayWatching, APressOnTheSeekBarAndADragAlongItSeek)
+{
+    const replay run = recorded("stage1_clear");
+    constexpr int bar_y = kit::screen_height - 10;
+    struct pointer_step {
+        kit::viewer_pointer pointer;
+        int x_shown;  // where on the bar the frame shown after the step lies
+    };
+    const pointer_step steps[] = {
+        {{true, 320, bar_y}, 320},                            // pressed in the middle
+        {{true, 320, bar_y}, 320},                            // held still
+        {{true, 600, bar_y}, 600},                            // dragged on
+        {{false, 600, bar_y}, 600},                           // let go
+        {{true, 100, 200}, 600},                              // pressed over the picture, not the bar
+        {{false, 100, 200}, 600},   {{true, 16, bar_y}, 16},  // the bar's left end
+    };
+    const std::int64_t last = run.header.frames - 1;
+    int checked = 0;
+    watch(run, [&](replay_watch& w, int step) {
+        if (step == 0) {
+            w.apply(watch_command::play_pause);
+            EXPECT_EQ(frame_on_seek_bar(w, 320, bar_y), last * (320 - 16) / (640 - 32));
+            EXPECT_EQ(frame_on_seek_bar(w, 16, bar_y), 0);
+            EXPECT_EQ(frame_on_seek_bar(w, 639, bar_y), last);
+            EXPECT_EQ(frame_on_seek_bar(w, 320, 200), -1);
+        } else {
+            EXPECT_EQ(w.shown_frame(), frame_on_seek_bar(w, steps[step - 1].x_shown, bar_y)) << "step " << step;
+            ++checked;
+        }
+        if (step == static_cast<int>(std::size(steps))) return false;
+        kit::set_viewer_pointer(steps[step].pointer);
         return true;
     });
     EXPECT_EQ(checked, static_cast<int>(std::size(steps)));

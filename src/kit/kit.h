@@ -131,6 +131,15 @@ void set_frame_hook(std::function<void()> hook);
 // forms are GetHitKeyStateAll's and GetJoypadDirectInputState's.
 void read_viewer_input(char keys256[256], DINPUT_JOYSTATE& pad);
 void set_viewer_script(const unsigned char keys[256], const DINPUT_JOYSTATE& pad);
+// The viewer's mouse (its left button) over the picture, in the game's pixels
+// whatever the window's size; headless what set_viewer_pointer gave.
+struct viewer_pointer {
+    bool down = false;
+    int x = -1, y = -1;
+    bool operator==(const viewer_pointer&) const = default;
+};
+viewer_pointer read_viewer_pointer();
+void set_viewer_pointer(const viewer_pointer& pointer);
 // Runs one more frame of the game within the current step without drawing or
 // showing it (a watched replay's fast speeds and seeking): its drawing leaves
 // the back screen alone, and its frame hook and sound events go as any frame's.

@@ -181,6 +181,8 @@ void handle_key_event(const SDL_KeyboardEvent& event);
 // F11 (down or up) and Alt+Enter (down) belong to the window, not to the game.
 bool is_window_key(const SDL_KeyboardEvent& event);
 void release_all_keys();
+// A mouse button or motion over the window, for kit::read_viewer_pointer.
+void handle_pointer_event(const SDL_Event& event);
 // A key held by an on-screen control (a page's touch controls), merged with the
 // keyboard's; release_all_keys leaves these to the controls' owner.
 void hold_key_from_control(int dik, bool down);

@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "program/game.h"
 #include "program/pictures_ahead.h"
+#include "program/watch_overlay.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void replay_watch::step()
     }
     for (watch_command command : controls_.read()) apply(command);
     if (controls_.touched()) last_touch_ = steps_;
+    follow_pointer();
     ++steps_;
     if (pending_seek_ >= 0) {
         show(pending_seek_);
@@ -44,6 +46,19 @@ void replay_watch::step()
         return;
     }
     if (!paused_) play_on();
+}
+
+// A press on the seek bar, and a drag along it, seek; moving the mouse shows the controls.
+void replay_watch::follow_pointer()
+{
+    const kit::viewer_pointer pointer = kit::read_viewer_pointer();
+    if (pointer == pointer_) return;
+    const bool pressed_or_dragged = pointer.down && (pointer.x != pointer_.x || !pointer_.down);
+    const std::int64_t frame =
+        pressed_or_dragged && controls_shown() ? frame_on_seek_bar(*this, pointer.x, pointer.y) : -1;
+    if (frame >= 0) seek(frame);
+    last_touch_ = steps_;
+    pointer_ = pointer;
 }
 
 void replay_watch::play_on()

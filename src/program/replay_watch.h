@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "kit/kit.h"
 #include "program/replay_check.h"
 #include "program/replay_file.h"
 #include "program/replay_outline.h"
@@ -53,6 +54,7 @@ private:
     void play_frame();
     void show(std::int64_t frame);
     void play_on();
+    void follow_pointer();
 
     game& game_;
     const replay run_;  // its own copy: in a page the watch outlives the call that began it
@@ -68,6 +70,7 @@ private:
     int speed_ = watch_normal_speed;
     int credit_ = 0;  // quarter frames owed
     std::int64_t steps_ = 0, last_touch_ = 0;
+    kit::viewer_pointer pointer_;
 };
 
 // Puts the game back as the program started it: no stage, nothing collected,

@@ -66,7 +66,7 @@ std::vector<std::string> help_lines()
         std::string& line = lines[static_cast<std::size_t>(row_number++ % 3)];
         line += (line.empty() ? "" : "   ") + std::string(row.keys_words) + ": " + row.words;
     }
-    lines.push_back("Esc: pause the program (Q quits)");
+    lines.push_back("Click the bar: that frame   Esc: pause the program (Q quits)");
     return lines;
 }
 
@@ -92,6 +92,13 @@ void paint_bar(const replay_watch& watch)
 }
 
 }  // namespace
+
+std::int64_t frame_on_seek_bar(const replay_watch& watch, int x, int y)
+{
+    if (y < screen_height - band_height || y >= screen_height || x < 0 || x >= screen_width) return -1;
+    const std::int64_t last = std::max<std::int64_t>(watch.frames() - 1, 0);
+    return std::clamp<std::int64_t>(last * (x - bar_left) / (bar_right - bar_left), 0, last);
+}
 
 std::vector<std::string> watch_overlay_lines(const replay_watch& watch)
 {

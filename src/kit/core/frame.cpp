@@ -50,6 +50,9 @@ void dispatch(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT: kit::request_quit(); break;
     case SDL_WINDOWEVENT: handle_window_event(event); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: handle_pointer_event(event); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (is_fullscreen_toggle(event.key)) toggle_fullscreen();
