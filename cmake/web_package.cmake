@@ -2,7 +2,10 @@
 # with the page's script, style and web app manifest, the game (torlune.js, torlune.wasm), the
 # media and icons of a native build (TORLUNE_MEDIA_DIR: its game folder) packed in two
 # downloads by tools/web/pack_media.py (what the title needs, then the rest),
-# the game's cut of IPAGothic (torlune-text.ttf), the licences; zipped as torlune-<version>-web.zip.
+# the game's cut of IPAGothic (torlune-text.ttf), the licences, and the service
+# worker that keeps them for playing offline; sealed as one release by
+# tools/web/seal_release.py (every file's SHA-256 in media.json and sw.js) and
+# zipped as torlune-<version>-web.zip.
 set(TORLUNE_MEDIA_DIR "" CACHE PATH
     "A native build's game folder holding media/, fonts.jpg, torlune-text.ttf and its licence")
 find_program(TORLUNE_PYTHON NAMES python3 REQUIRED)
@@ -17,6 +20,7 @@ add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_dir} ${package_dir}.zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/index.html ${page_dir}/page.css ${page_dir}/manifest.webmanifest
+          ${page_dir}/sw.js
           $<TARGET_FILE_DIR:torlune>/torlune.js $<TARGET_FILE_DIR:torlune>/torlune.wasm ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${page_dir}/page ${package_dir}/page
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/hicolor/32x32/apps/torlune.png ${package_dir}/icon.png
@@ -25,10 +29,11 @@ add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${package_dir}/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/IPA_Font_License.txt ${package_dir}/
   COMMAND ${TORLUNE_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py ${TORLUNE_MEDIA_DIR} ${package_dir}
-          --add ${TORLUNE_MEDIA_DIR}/torlune-text.ttf=torlune-text.ttf --wasm ${package_dir}/torlune.wasm
+          --add ${TORLUNE_MEDIA_DIR}/torlune-text.ttf=torlune-text.ttf
+  COMMAND ${TORLUNE_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/seal_release.py ${package_dir} ${PROJECT_VERSION}
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}
           ${CMAKE_COMMAND} -E tar cf ${package_name}.zip --format=zip ${package_name}
   DEPENDS torlune ${page_dir}/index.html ${page_dir}/page.css ${page_dir}/manifest.webmanifest ${page_modules}
-          ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py
+          ${page_dir}/sw.js ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py ${CMAKE_SOURCE_DIR}/tools/web/seal_release.py
   COMMENT "Packing ${package_name}.zip"
   VERBATIM)

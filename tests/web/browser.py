@@ -45,6 +45,7 @@ from selenium.webdriver.common.keys import Keys
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVE = os.path.join(HERE, "..", "..", "tools", "web", "serve.py")
 MEASURES = os.path.join(HERE, "page_measures.js")
+SEAL = os.path.join(HERE, "..", "..", "tools", "web", "seal_release.py")
 WIDTH, HEIGHT = 640, 480
 MB = 1000 * 1000
 
@@ -499,6 +500,8 @@ def check_whole_game(site, work, page_runner, script, expect, runner_arguments):
     shutil.copytree(site, folder)
     for name in ("torlune.js", "torlune.wasm"):
         shutil.copy(os.path.join(page_runner, name), folder)
+    # (Another script and WebAssembly: the release's list must name them.)
+    subprocess.run([sys.executable, SEAL, folder, "0.0.0-runner"], check=True, stdout=subprocess.DEVNULL)
     last, digest = last_check(expect)
     arguments = [*runner_arguments.split(), "--dir", "/", "--window", "--input", "/replay.txt", "--dump-at", str(last)]
     server = Server(folder)

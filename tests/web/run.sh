@@ -13,8 +13,12 @@
 #      the touch controls against the keys, the layouts, the picture's sharpness;
 #   4. the page in Firefox and in WebKit, Safari's engine (engine_page.py);
 #   5. a virtual pad (pad.py), the sound heard against the desktop's mixer
-#      (sound.py) and the page in another origin's frame (iframe.py), each in
-#      Chromium, Firefox and WebKit.
+#      (sound.py), the page in another origin's frame (iframe.py) and the game
+#      kept for playing offline and updated to a new release (offline.py),
+#      each in Chromium, Firefox and WebKit;
+#   6. the page against a bad network and broken files, in Chromium
+#      (network.py): a stall, a line cut, the network lost mid-download, a
+#      pack cut short or changed, a script that does not parse, a trap.
 # Each browser's part runs under a time limit and prints how long it took, and
 # the whole run prints its time.
 #
@@ -104,6 +108,7 @@ else
     done
     for engine in chromium firefox webkit; do
         part "replays in $engine" 300 "$here/replays.py" $engine "$site" "$linux_game" "$work/browser"
+        part "offline in $engine" 240 "$here/offline.py" $engine "$site" "$work/offline"
         part "a pad in $engine" 240 "$here/pad.py" $engine "$site" "$linux_game" "$work/browser"
         part "$engine in a site's frame" 240 "$here/iframe.py" $engine "$site" "$work/browser"
         # Chromium also listens past the title's loop point, 52 s of music.
@@ -111,6 +116,9 @@ else
         [[ $engine == chromium ]] && loop=(--loop)
         part "the sound in $engine" 300 "$here/sound.py" $engine "$site" "$linux_game" "$work/browser" "${loop[@]}"
     done
+
+    # ---- 6. a bad network and broken files ---------------------------------------------
+    part "the page against a bad network" 300 "$here/network.py" "$site" "$work/network"
 fi
 
 say "took $SECONDS s"

@@ -2,18 +2,20 @@
 """Packs the game's media for the page in two downloads: what the title needs
 (title.pack), fetched before the game starts, and everything else in the
 order the game comes to need it (rest.pack), fetched while the title and the
-story play, each gzipped whatever the host does. media.json lists both packs'
-files and the sizes the page's loading bar counts with, unpacked.
+story play, each gzipped whatever the host does. media.json lists both packs:
+each pack's length and SHA-256 as it is sent, and its files, each with its
+size and SHA-256 unpacked, which the page checks before it uses any of them.
+(tools/web/seal_release.py then adds the game's own files and the release.)
 
-    pack_media.py GAME_FOLDER OUT_FOLDER [--add SOURCE=DEST ...] [--wasm FILE]
+    pack_media.py GAME_FOLDER OUT_FOLDER [--add SOURCE=DEST ...]
 
 GAME_FOLDER holds media/ and fonts.jpg (the native build's game folder);
---add puts another file in the title pack under DEST (the font); --wasm names
-the game's .wasm so its size goes in the list.
+--add puts another file in the title pack under DEST (the font).
 """
 import argparse
 import fnmatch
 import gzip
+import hashlib
 import json
 import os
 import sys
@@ -65,10 +67,12 @@ def write_pack(name, entries, out_folder):
         with open(source, "rb") as file:
             data = file.read()
         whole += data
-        listing.append({"path": path, "size": len(data)})
+        listing.append({"path": path, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()})
+    packed = gzip.compress(bytes(whole), 9, mtime=0)
     with open(os.path.join(out_folder, name), "wb") as pack:
-        pack.write(gzip.compress(bytes(whole), 9, mtime=0))
-    return {"file": name, "bytes": len(whole), "files": listing}
+        pack.write(packed)
+    return {"file": name, "length": len(packed), "sha256": hashlib.sha256(packed).hexdigest(), "bytes": len(whole),
+            "files": listing}
 
 
 def main():
@@ -76,7 +80,6 @@ def main():
     parser.add_argument("game_folder")
     parser.add_argument("out_folder")
     parser.add_argument("--add", action="append", default=[], metavar="SOURCE=DEST")
-    parser.add_argument("--wasm")
     options = parser.parse_args()
 
     files = game_files(options.game_folder)
@@ -93,8 +96,6 @@ def main():
     packs = [write_pack("title.pack", [(p, source(p)) for p in first] + extras, options.out_folder),
              write_pack("rest.pack", [(p, source(p)) for p in rest], options.out_folder)]
     listing = {"packs": packs}
-    if options.wasm:
-        listing["wasm"] = {"file": os.path.basename(options.wasm), "bytes": os.path.getsize(options.wasm)}
     with open(os.path.join(options.out_folder, "media.json"), "w") as out:
         json.dump(listing, out, indent=1)
         out.write("\n")

@@ -10,13 +10,23 @@ else. Prints the address on its first line and serves until stopped.
                                       game site's sub-folder (the page must
                                       name its files relative to itself)
     serve.py FOLDER --inject FILE     puts FILE's script at the top of
-                                      index.html's head (the tests' hooks in
-                                      a browser that cannot add them itself)
+                                      index.html's head (the tests' hooks)
+    serve.py FOLDER --log FILE        writes a line for each request: the
+                                      file, the range asked for, the status
+    serve.py FOLDER --control FILE    reads FILE (JSON) at each request, as a
+                                      bad network: {"stall": {NAME: BYTES}}
+                                      sends BYTES of NAME then nothing while
+                                      it says so; {"cut": {NAME: BYTES}}
+                                      ends the connection after BYTES
+A file sent as it is (not compressed) may be asked for by a byte range.
 """
 import argparse
 import gzip
 import http.server
+import json
 import os
+import re
+import threading
 import sys
 import time
 import urllib.parse
@@ -34,7 +44,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
     slow = {}
     under = ""
     injected = b""
-    gzipped = {}  # path -> compressed body, made once
+    gzipped = {}  # (path, its content's hash) -> compressed body, made once
+    log = None
+    log_lock = threading.Lock()
+    control = None
+
+    def controlled(self, kind, name):
+        """The bytes after which `kind` (stall, cut) applies to `name`, or None."""
+        if not self.control:
+            return None
+        try:
+            with open(self.control) as file:
+                return json.load(file).get(kind, {}).get(name)
+        except (OSError, ValueError):
+            return None
+
+    def note(self, name, status, asked):
+        if self.log:
+            with self.log_lock, open(self.log, "a") as out:
+                out.write(f"{name} {asked or '-'} {status}\n")
 
     def log_message(self, format, *args):
         pass
@@ -64,31 +92,59 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = body.replace(b"<head>", b"<head>\n" + self.injected, 1)
         encoding = None
         if extension in COMPRESSED_TYPES and "gzip" in self.headers.get("Accept-Encoding", ""):
-            if path not in self.gzipped:
-                self.gzipped[path] = gzip.compress(body, 9, mtime=0)
-            body, encoding = self.gzipped[path], "gzip"
-        self.send_response(200)
+            made = (path, hash(body))  # (a file changed while serving is compressed again)
+            if made not in self.gzipped:
+                self.gzipped[made] = gzip.compress(body, 9, mtime=0)
+            body, encoding = self.gzipped[made], "gzip"
+        asked = self.headers.get("Range")
+        status, start, whole = 200, 0, len(body)
+        found = re.fullmatch(r"bytes=(\d+)-", asked or "")
+        if found and not encoding:
+            start = int(found.group(1))
+            if start >= whole:
+                self.note(name, 416, asked)
+                self.send_error(416, "Range Not Satisfiable")
+                return
+            status, body = 206, body[start:]
+        self.note(name, status, asked)
+        self.send_response(status)
         self.send_header("Content-Type", TYPES.get(extension, "application/octet-stream"))
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-cache")
         if encoding:
             self.send_header("Content-Encoding", encoding)
+        else:
+            self.send_header("Accept-Ranges", "bytes")
+        if status == 206:
+            self.send_header("Content-Range", f"bytes {start}-{whole - 1}/{whole}")
         self.end_headers()
         if with_body:
             try:
-                self.send_body(body, self.slow.get(name))
+                self.send_body(name, body, start, self.slow.get(name))
             except (BrokenPipeError, ConnectionResetError):
                 pass  # the browser left the page
 
-    def send_body(self, body, rate):
-        if not rate:
-            self.wfile.write(body)
-            return
-        step = max(1, rate // 10)
+    def send_body(self, name, body, start, rate):
+        step = max(1, rate // 10) if rate else 64 * 1024
         for at in range(0, len(body), step):
-            self.wfile.write(body[at:at + step])
-            self.wfile.flush()
-            time.sleep(0.1)
+            part = body[at:at + step]
+            cut = self.controlled("cut", name)
+            if cut is not None and start + at + len(part) > cut:
+                self.wfile.write(part[:max(0, cut - start - at)])
+                self.wfile.flush()
+                self.connection.shutdown(2)  # the line drops mid-file
+                return
+            stall = self.controlled("stall", name)
+            if stall is not None and start + at + len(part) > stall:
+                self.wfile.write(part[:max(0, stall - start - at)])
+                self.wfile.flush()
+                while self.controlled("stall", name) is not None:
+                    time.sleep(0.2)
+                part = part[max(0, stall - start - at):]
+            self.wfile.write(part)
+            if rate:
+                self.wfile.flush()
+                time.sleep(0.1)
 
 
 def main():
@@ -98,7 +154,10 @@ def main():
     parser.add_argument("--slow", action="append", default=[], metavar="FILE=RATE")
     parser.add_argument("--under", default="", metavar="PATH")
     parser.add_argument("--inject", action="append", default=[], metavar="FILE")
+    parser.add_argument("--log", metavar="FILE")
+    parser.add_argument("--control", metavar="FILE")
     options = parser.parse_args()
+    Handler.log, Handler.control = options.log, options.control
     Handler.root = os.path.realpath(options.folder)
     Handler.slow = {name: int(rate) for name, rate in (item.split("=", 1) for item in options.slow)}
     Handler.under = options.under.strip("/")

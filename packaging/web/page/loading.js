@@ -1,11 +1,14 @@
-// The game's downloads: media.json, the game's script and WebAssembly and the
-// media the title needs under the loading bar, then the rest of the media
-// while the title and the story play, each file handed to the game's file
-// system as soon as it is whole; the waiting bar while a scene waits for one.
+// The game's downloads: media.json, then under the loading bar the game's
+// script and WebAssembly and the media the title needs, then the rest of the
+// media while the title and the story play, each file handed to the game's
+// file system as soon as it is whole and found to be the file the list names.
+// A download that fails is tried again (downloads.js): only a file that is
+// missing from the site, or not the one the list names, stops the game.
+import { download, Mismatch, Refused, sha256 } from './downloads.js';
+import { keepForOffline } from './offline.js';
 import { element, fail, gameFrames, Module, page } from './state.js';
 
-const filled = element('filled'), bar = element('bar');
-const waiting = element('waiting'), waitingFilled = element('waiting-filled');
+const filled = element('filled'), bar = element('bar'), waitingFilled = element('waiting-filled');
 
 let loaded = 0, toLoad = 1;
 function progress(bytes) {
@@ -16,39 +19,13 @@ function progress(bytes) {
   bar.setAttribute('aria-valuenow', String(percent));
 }
 
-// A body, counted into `counted` as it arrives.
-function countingBody(body, counted) {
-  const reader = body.getReader();
-  return new ReadableStream({
-    async pull(controller) {
-      const { done, value } = await reader.read();
-      if (done) controller.close();
-      else {
-        counted(value.length);
-        controller.enqueue(value);
-      }
-    },
-  });
-}
-
-async function fetchOk(file) {
-  let response;
-  try {
-    response = await fetch(file);
-  } catch (e) {
-    throw new Error(file + ': ' + e.message);
-  }
-  if (!response.ok) throw new Error(file + ': ' + response.status + ' ' + response.statusText);
-  return response;
-}
-
-// The media packs come gzipped whatever the host does (PNG and MP3 files
-// still shrink a little together, the sounds' WAV files a lot).
-const unpacked = (response) => response.body.pipeThrough(new DecompressionStream('gzip'));
-
-async function fetchPack(file, counted) {
-  const response = await fetchOk(file);
-  return new Uint8Array(await new Response(countingBody(unpacked(response), counted)).arrayBuffer());
+function stopped(e) {
+  if (e instanceof Mismatch)
+    fail('The game\'s files are not as its list says: ' + e.message + '. Reloading the page fetches them again; ' +
+         'if it stays so, the copy on this site is damaged.');
+  else if (e instanceof Refused)
+    fail('The game\'s files could not be loaded (' + e.message + '). Reload the page to try again.');
+  else fail('The game stopped: ' + (e.message || e) + '.');
 }
 
 const pending = new Set(); // media files the game knows of that have not arrived
@@ -62,16 +39,78 @@ function writeFile(path, bytes) {
   pending.delete(path);
 }
 
-function unpack(pack, bytes) {
-  let at = 0;
-  for (const file of pack.files) {
-    writeFile(file.path, bytes.subarray(at, at + file.size));
-    at += file.size;
+// A pack's files, as they come out of its gzip stream: each one whole and
+// checked is handed to `take(file, bytes)`; never more than the list's bytes.
+async function unpackEach(pack, unzipped, take) {
+  const reader = unzipped.getReader();
+  const bytes = new Uint8Array(pack.bytes);
+  let at = 0, next = 0, fileEnd = 0;
+  for (;;) {
+    let part;
+    try {
+      part = await reader.read();
+    } catch (e) {
+      throw new Mismatch(`${pack.file} could not be unpacked (${e.message || e})`);
+    }
+    if (part.done) break;
+    if (at + part.value.length > pack.bytes) throw new Mismatch(`${pack.file} unpacks to more than ${pack.bytes} bytes`);
+    bytes.set(part.value, at);
+    at += part.value.length;
+    while (next < pack.files.length && fileEnd + pack.files[next].size <= at) {
+      const file = pack.files[next++];
+      const content = bytes.subarray(fileEnd, fileEnd + file.size);
+      const found = file.sha256 ? await sha256(content) : '';
+      if (found && found !== file.sha256)
+        throw new Mismatch(`${pack.file} holds another ${file.path} than the list names (its SHA-256 differs)`);
+      take(file, content);
+      fileEnd += file.size;
+    }
   }
+  if (next < pack.files.length) throw new Mismatch(`${pack.file} unpacks to fewer files than its list`);
 }
 
-// The kit says when a scene waits for media that have not arrived yet.
-Module.torluneWaiting = (on) => waiting.classList.toggle('shown', !!on && page.state !== 'failed');
+const unzip = (bytes) => new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+
+// The title's pack, whole and checked before any of it is used.
+async function titleMedia(pack) {
+  const bytes = await download(pack.file, { length: pack.length, sha: pack.sha256, onChunk: (c) => progress(c.length) });
+  keepForOffline(pack.file, bytes);
+  const files = [];
+  await unpackEach(pack, unzip(bytes), (file, content) => files.push([file.path, content]));
+  return files;
+}
+
+// The WebAssembly, compiled as it arrives; its stream ends only once the whole is found to be the listed file.
+function wasmBody(entry) {
+  let body;
+  const stream = new ReadableStream({ start: (controller) => { body = controller; } });
+  download(entry.file, { length: entry.bytes, sha: entry.sha256, onChunk: (chunk) => {
+    progress(chunk.length);
+    body.enqueue(chunk.slice());
+  } }).then((bytes) => {
+    keepForOffline(entry.file, bytes);
+    body.close();
+  }, (e) => {
+    body.error(e);
+    stopped(e);
+  });
+  return stream;
+}
+
+// The rest of the media, each file given to the game as soon as it is whole.
+async function restMedia(pack) {
+  const unzipping = new DecompressionStream('gzip'), writer = unzipping.writable.getWriter();
+  const handing = unpackEach(pack, unzipping.readable, (file, content) => writeFile(file.path, content.slice()));
+  handing.catch(() => writer.abort().catch(() => {}));
+  const bytes = await Promise.race([handing.then(() => { throw new Mismatch(`${pack.file} unpacked before its end`); }),
+    download(pack.file, { length: pack.length, sha: pack.sha256, onChunk: (chunk, got) => {
+      waitingFilled.style.width = Math.round((100 * got) / pack.length) + '%';
+      writer.write(chunk.slice()).catch(() => {});
+    } })]);
+  writer.close().catch(() => {});
+  await handing;
+  keepForOffline(pack.file, bytes);
+}
 
 function bytesOverTheWire(until) {
   const navigation = performance.getEntriesByType('navigation')[0];
@@ -89,38 +128,25 @@ export function noteFirstFrame(now) {
 }
 
 let restPack = null;
-
-// The rest of the media, each file given to the game as soon as it is whole.
-async function fetchRest(pack) {
-  const response = await fetchOk(pack.file);
-  const reader = unpacked(response).getReader();
-  const bytes = new Uint8Array(pack.bytes);
-  let at = 0, next = 0, fileEnd = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    bytes.set(value.subarray(0, pack.bytes - at), at);
-    at += value.length;
-    waitingFilled.style.width = Math.round((100 * at) / pack.bytes) + '%';
-    while (next < pack.files.length && fileEnd + pack.files[next].size <= at) {
-      const file = pack.files[next++];
-      writeFile(file.path, bytes.slice(fileEnd, fileEnd + file.size));
-      fileEnd += file.size;
-    }
-  }
-  if (next < pack.files.length) throw new Error(pack.file + ': it ended early');
-}
-
 export function loadRest() {
-  fetchRest(restPack).then(() => {
+  restMedia(restPack).then(() => {
     page.restArrived = true;
     page.restArrivedFrame = gameFrames();
     setTimeout(() => {
       page.bytesInAll = bytesOverTheWire(performance.now());
       console.log('torlune: every file arrived, ' + page.bytesInAll + ' bytes downloaded in all');
     }, 0);
-  }, (e) => fail('Part of the game\'s pictures and music could not be loaded (' + e.message +
-                 '). Reload the page to try again.'));
+  }, stopped);
+}
+
+// What the list must hold before anything is fetched by it.
+function listed(list) {
+  const entry = (e) => e && typeof e.file === 'string' && /^[\w.-]+$/.test(e.file);
+  const pack = (p) => entry(p) && Number.isSafeInteger(p.length) && Number.isSafeInteger(p.bytes) &&
+    Array.isArray(p.files) && p.files.every((f) => typeof f.path === 'string' && Number.isSafeInteger(f.size) && f.size >= 0) &&
+    p.files.reduce((sum, f) => sum + f.size, 0) === p.bytes;
+  return list && Array.isArray(list.packs) && list.packs.length === 2 && list.packs.every(pack) &&
+    entry(list.wasm) && Number.isSafeInteger(list.wasm.bytes) && entry(list.script) && Number.isSafeInteger(list.script.bytes);
 }
 
 // The list, the title's media, the WebAssembly and the script, in parallel;
@@ -128,38 +154,52 @@ export function loadRest() {
 export async function loadGame() {
   let list;
   try {
-    list = await (await fetchOk('media.json')).json();
+    const bytes = await download('media.json', { most: 1024 * 1024 });
+    list = JSON.parse(new TextDecoder().decode(bytes));
   } catch (e) {
-    return fail('The game\'s files could not be loaded (' + e.message + '). Check the connection and reload the page.');
+    return stopped(e instanceof Mismatch ? e : new Mismatch('media.json is not the game\'s list of files (' + e.message + ')'));
   }
+  if (!listed(list)) return stopped(new Mismatch('media.json does not list the game\'s files as the page expects'));
+  page.release = list.release || '';
   const [titlePack, rest] = list.packs;
   restPack = rest;
   for (const file of rest.files) pending.add(file.path);
-  toLoad = titlePack.bytes + list.wasm.bytes;
+  toLoad = titlePack.length + list.wasm.bytes + list.script.bytes;
 
-  const title = fetchPack(titlePack.file, progress);
-  title.catch(() => {});
-  const wasm = fetchOk(list.wasm.file);
-  wasm.catch(() => {});
-  const failed = (e) => fail('The game\'s pictures and music could not be loaded (' + e.message +
-                             '). Check the connection and reload the page.');
-
+  const title = titleMedia(titlePack);
+  title.catch(stopped);
+  const wasm = wasmBody(list.wasm);
   Module.instantiateWasm = (imports, done) => {
-    wasm.then((response) => WebAssembly.instantiateStreaming(
-      new Response(countingBody(response.body, progress), { headers: { 'Content-Type': 'application/wasm' } }), imports))
-      .then((result) => done(result.instance, result.module), failed);
+    WebAssembly.instantiateStreaming(new Response(wasm, { headers: { 'Content-Type': 'application/wasm' } }), imports)
+      .then((result) => done(result.instance, result.module), (e) => {
+        if (!(e instanceof Mismatch)) fail('The game stopped: its WebAssembly could not be started (' + e + ').');
+      });
     return {};
   };
   Module.preRun = [() => {
     Module.addRunDependency('title media');
-    title.then((bytes) => {
-      unpack(titlePack, bytes);
+    title.then((files) => {
+      for (const [path, bytes] of files) writeFile(path, bytes);
       Module.removeRunDependency('title media');
-    }, failed);
+    }, () => {});
   }];
 
-  const script = document.createElement('script');
-  script.src = 'torlune.js';
-  script.onerror = () => fail('The game\'s files could not be loaded (torlune.js). Check the connection and reload the page.');
-  document.body.appendChild(script);
+  let script;
+  try {
+    script = await download(list.script.file, { length: list.script.bytes, sha: list.script.sha256,
+                                                onChunk: (c) => progress(c.length) });
+  } catch (e) {
+    return stopped(e);
+  }
+  keepForOffline(list.script.file, script);
+  runScript(list.script.file, script);
+}
+
+// The game's script, run from the bytes that were checked; one that cannot
+// be parsed is named by the page (stops.js).
+function runScript(file, bytes) {
+  const element = document.createElement('script');
+  element.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+  element.dataset.file = file;
+  document.body.appendChild(element);
 }

@@ -2,9 +2,10 @@
 // game and the media the title needs under a loading bar, shows the title
 // under a cover until the player taps, clicks or presses a key, shows the
 // picture as large as it stays sharp, draws touch controls for a touch
-// screen, and brings in the rest of the media while the title and the story
-// play, saves the run and watches a replay (replays.js). Each job has its
-// module; this one starts them.
+// screen, brings in the rest of the media while the title and the story
+// play, keeps the game for playing offline, saves the run and watches a
+// replay (replays.js). Each job has its module; this one starts them.
+import './stops.js'; // first: whatever goes wrong from here on is said in words
 import './awake.js';
 import { showCover } from './cover.js';
 import { fit } from './fitting.js';
@@ -12,8 +13,10 @@ import { followFrames } from './frames.js';
 import './keys.js';
 import { loadGame, loadRest, noteFirstFrame } from './loading.js';
 import './replays.js';
+import { offerOffline } from './offline.js';
 import { element, fail, Module, page } from './state.js';
 import './touch.js';
+import './waiting.js';
 
 // The game hands the canvas finished pictures: a 2D canvas is all it draws with.
 // It keeps its picture between frames, so the page can read it and a scene
@@ -34,13 +37,13 @@ followFrames((now) => {
     showCover();
   }
   loadRest();
+  offerOffline();
 });
 
 Object.assign(Module, {
   canvas: element('canvas'),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
-  onAbort: (what) => fail('The game stopped because of an error (' + what + '). Reloading the page starts it again.'),
 });
 
 fit();

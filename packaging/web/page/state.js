@@ -18,6 +18,9 @@ export const page = (window.torlunePage = Object.assign(window.torlunePage || {}
   paused: false,            // the game's paused panel shows
   awake: false,             // the page holds a screen wake lock
   noteShown: false,         // the one-time note about the home screen was shown
+  release: '',              // the game's release, as media.json names it
+  offline: '',              // 'registered' once the service worker keeps the game for playing offline
+  newRelease: false,        // a newer release came in the background and starts next time
 }));
 
 // The game frames run so far (the kit counts them).
