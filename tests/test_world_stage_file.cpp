@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "player/bullet.h"
 #include "player/player.h"
+#include "services/stage_count.h"
 #include "test_support.h"
 #include "world/stage.h"
 #include "world/stage_file.h"
@@ -171,6 +172,23 @@ TEST(WorldStageFile, LoadingSetsTheMapSizeAndEmptiesThePlayersShots)
     EXPECT_EQ(current_world->stage_index, 1);
     EXPECT_TRUE(player_bullets.empty());
     current_world.reset();
+}
+
+TEST(WorldStageFile, AStageWithoutPartsIsNamedButNotTheSpidersLair)
+{
+    ensure_headless_kit();
+    const std::string empty_cave = write_fixture("no-parts.csv", "1,1,1\n1,0,1\n1,1,1\n");
+    const std::string said = "Stage file " + empty_cave + ": holds no parts, so the stage is cleared at once";
+    auto said_count = [&] {
+        const auto& log = kit::log_lines();
+        return std::count(log.begin(), log.end(), said);
+    };
+    const auto before = said_count();
+    EXPECT_TRUE(load_stage_file(empty_cave, 0));
+    EXPECT_EQ(said_count(), before + 1);
+    // The lair's parts come from the spider, so its map holds none.
+    EXPECT_TRUE(load_stage_file(empty_cave, boss_stage_index));
+    EXPECT_EQ(said_count(), before + 1);
 }
 
 std::vector<int> picture_indexes(const world& w)

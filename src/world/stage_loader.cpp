@@ -6,6 +6,7 @@
 #include <new>
 
 #include "kit/kit.h"
+#include "services/stage_count.h"
 #include "world/stage_file.h"
 
 int read_stage_field(std::string_view field)
@@ -114,8 +115,9 @@ std::unique_ptr<world> load_stage_file(const std::string& file_name, int stage_i
         return nullptr;
     }
     auto built = std::make_unique<world>(std::move(grid), stage_index);
-    // Played as the rules have it, but a modder should see why it ends at once.
-    if (built->parts_left <= 0)
+    // Played as the rules have it, but a modder should see why it ends at once;
+    // the spider's lair has its parts from the spider.
+    if (built->parts_left <= 0 && stage_index != boss_stage_index)
         kit::log("Stage file " + file_name + ": holds no parts, so the stage is cleared at once");
     return built;
 }
