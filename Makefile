@@ -16,11 +16,16 @@
 #   make deb           build-deb/torlune_<version>_amd64.deb (CPack's DEB generator)
 #                      from the build folder
 #   make release       the package, the Windows zip (and the browser zip where
-#                      `make web` exists) in build-release, with SHA256SUMS and
-#                      RELEASE-NOTES.md (this version's entry of CHANGELOG.md)
+#                      `make web` exists) and the source archive (the game's and
+#                      the libraries' Debian sources) in build-release, with
+#                      SHA256SUMS and RELEASE-NOTES.md (this version's entry of
+#                      CHANGELOG.md); the same commit gives the same bytes
 #   make test-release  makes the release, then checks it: checksums, lintian,
 #                      installing, playing and purging the package (this machine's
-#                      /usr: meant for CI), the exe's icon, version and manifest
+#                      /usr: meant for CI), the exe's icon, version and manifest,
+#                      every library's notices; then makes it again from a clone in
+#                      another folder, its libraries built afresh, and compares
+#                      every artefact's checksum (tests/release/twin_build.sh)
 # and for the browser, built with Debian's emscripten and tested under Node:
 #   make web-deps      the libraries for WebAssembly, built once from Debian's sources
 #   make web           build-web/: the game for the page, its runner for Node
@@ -45,6 +50,12 @@ WEB_PORT ?= 8000
 # The browser's zip joins the release.
 WEB_TARGET := web
 JOBS ?= $(shell nproc)
+# Every artefact's times are the last commit's, so that one commit gives the
+# same bytes from any build (cmake/reproducible.cmake).
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2> /dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 
 # Any report fails: UB stops the program, leaks fail its exit (the system
 # libraries' own leftovers are listed in tests/faults/lsan.supp).
@@ -190,11 +201,14 @@ release: release-notes
 	cd $(RELEASE_DIR) && find . -maxdepth 1 -type f ! -name RELEASE-NOTES.md -delete
 	cp $(DEB_BUILD)/torlune_$(VERSION)_amd64.deb $(WINDOWS_BUILD)/torlune-$(VERSION)-windows-x64.zip \
 		$(if $(WEB_TARGET),build-web/torlune-$(VERSION)-web.zip) $(RELEASE_DIR)/
-	cd $(RELEASE_DIR) && sha256sum *.deb *.zip RELEASE-NOTES.md > SHA256SUMS
+	bash scripts/source-archive.sh $(RELEASE_DIR)/torlune-$(VERSION)-source.tar.gz $(VERSION) \
+		"$$(bash scripts/windows-deps.sh)" $(if $(WEB_TARGET),"$$(bash scripts/web-deps.sh)")
+	cd $(RELEASE_DIR) && sha256sum *.deb *.zip *.tar.gz RELEASE-NOTES.md > SHA256SUMS
 	@cd $(RELEASE_DIR) && ls -l && cat SHA256SUMS
 
 test-release: release
 	bash tests/release/run.sh $(RELEASE_DIR) $(VERSION)
+	bash tests/release/twin_build.sh $(RELEASE_DIR) $(JOBS)
 
 # The browser's libraries are built once from Debian's sources and cached in
 # ~/.cache/torlune with emscripten's system libraries; this prints their prefix.

@@ -26,46 +26,23 @@ foreach(page torlune torlune-replay)
   install_gzipped(${deb_files}/${page}.6 ${page}.6 ${CMAKE_INSTALL_MANDIR}/man6)
 endforeach()
 
-# The copyright file: the game's MIT licence, and IPAGothic's, whose glyphs
-# the glyph sheet and the texts in the pictures are drawn from.
+# The copyright file: the game's MIT licence, and IPAGothic's for the glyph
+# sheet and every picture the screen painter drew its glyphs into (the list it
+# wrote beside the game folder), written once the screens are painted.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/torlune)
-function(debian_licence_text file out_var)
-  file(STRINGS ${file} lines ENCODING UTF-8)
-  set(text "")
-  foreach(line IN LISTS lines)
-    if(line STREQUAL "")
-      string(APPEND text " .\n")
-    else()
-      string(APPEND text " ${line}\n")
-    endif()
-  endforeach()
-  set(${out_var} "${text}" PARENT_SCOPE)
-endfunction()
-debian_licence_text(${CMAKE_SOURCE_DIR}/LICENSE mit_text)
-file(READ ${TORLUNE_FONT_COPYRIGHT} font_copyright)
-string(REGEX MATCH "\nLicense: IPA-1\n( [^\n]*\n)+" ipa_text "${font_copyright}")
-if(NOT ipa_text)
-  message(FATAL_ERROR "${TORLUNE_FONT_COPYRIGHT} holds no IPA-1 licence text")
-endif()
-string(STRIP "${ipa_text}" ipa_text)
-file(WRITE ${deb_files}/copyright
-"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name: TORLUNE
-
-Files: *
-Copyright: 2026 The TORLUNE developers
-License: Expat
-
-Files: usr/share/games/torlune/fonts.jpg
-Copyright: 2020-2021 Japanese Character Information Technology Promotion Council (CITPC)
-License: IPA-1
-Comment: The game's glyph sheet, drawn from IPAGothic (package fonts-ipafont-gothic),
- whose glyphs also make the texts in the pictures of media/.
-
-License: Expat
-${mit_text}
-${ipa_text}
-")
+find_program(TORLUNE_PYTHON NAMES python3 REQUIRED)
+set(screen_texts ${CMAKE_BINARY_DIR}/screen-texts.txt)
+file(REMOVE ${deb_files}/copyright)  # as an earlier configure wrote it
+add_custom_command(
+  OUTPUT ${deb_files}/copyright
+  COMMAND ${TORLUNE_PYTHON} ${CMAKE_SOURCE_DIR}/tools/release/components.py debian-copyright ${deb_files}/copyright
+          --licence ${CMAKE_SOURCE_DIR}/LICENSE --font-copyright ${TORLUNE_FONT_COPYRIGHT} --texts ${screen_texts}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/release/components.py ${CMAKE_SOURCE_DIR}/LICENSE
+          ${CMAKE_BINARY_DIR}/tools/screengen/screens.stamp
+  COMMENT "Writing the package's copyright file"
+  VERBATIM)
+add_custom_target(debian_copyright ALL DEPENDS ${deb_files}/copyright)
+add_dependencies(debian_copyright media_screens)
 install(FILES ${deb_files}/copyright DESTINATION ${doc_dir} CONFIGURATIONS Debian)
 
 # A Debian changelog for this version, its lines taken from CHANGELOG.md.

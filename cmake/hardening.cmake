@@ -2,7 +2,8 @@
 # feature on (fortified libc calls, stack protector, read-only relocations
 # bound at load), so the tested build is the one the package ships. The -O and
 # -g levels stay the build type's (the replays' arithmetic must not move), and
-# the paths in the debugging data stay whole.
+# the paths in the debugging data are mapped by cmake/reproducible.cmake
+# (dpkg-buildflags' map names the folder make was started in).
 # Left out where a sanitizer does the checking, and where dpkg-buildflags is missing.
 option(TORLUNE_HARDENING "Build with Debian's hardening flags (dpkg-buildflags)" ON)
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)

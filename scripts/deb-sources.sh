@@ -120,6 +120,24 @@ source_dir() {
     find "$work/src/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
+# The time of NAME's newest Debian changelog entry, for SOURCE_DATE_EPOCH: the
+# same sources give the same libraries, whenever they are built.
+source_date() {
+    dpkg-parsechangelog -l "$(source_dir "$1")/debian/changelog" -STimestamp
+}
+
+# The source packages as fetched (.dsc, tarballs, Debian's changes), for the
+# release's source archive, and each one's debian/copyright, for the notices.
+keep_debian_sources() {
+    local name
+    mkdir -p "$prefix/debian-sources" "$prefix/share/licenses/debian"
+    for name in "${sources[@]}"; do
+        find "$work/src/$name" -maxdepth 1 -type f ! -name '*.trimmed.dsc' ! -name '*.log' \
+            -exec cp -t "$prefix/debian-sources/" {} +
+        cp "$(source_dir "$name")/debian/copyright" "$prefix/share/licenses/debian/$name.copyright"
+    done
+}
+
 # The versions, one "name version" a line.
 print_versions() {
     local name
@@ -160,6 +178,7 @@ start_build() {
     ensure_source_entries
     local name
     for name in "${sources[@]}"; do fetch "$name"; done
+    keep_debian_sources
     say "sources fetched in $((SECONDS - started)) s"
 }
 

@@ -83,7 +83,8 @@ windows_needs=(
 )
 
 # CPack's DEB generator with dpkg-shlibdeps (which needs file), the package's
-# checks, and the icon and resource tools for the Windows exe.
+# checks, the icon and resource tools for the Windows exe, and diffoscope to
+# say where two builds of a release differ.
 release_needs=(
   "dpkg-dev command dpkg-shlibdeps"
   "file command file"
@@ -92,6 +93,7 @@ release_needs=(
   "appstream command appstreamcli"
   "icoutils command wrestool"
   "unzip command unzip"
+  "diffoscope-minimal command diffoscope"
 )
 
 # Debian's emscripten and what building the browser libraries from Debian's

@@ -20,7 +20,7 @@ jobs=${JOBS:-$(nproc)}
 say() { echo "web-deps: $*" >&2; }
 
 # Raise it whenever the build below (or the probe) changes what it makes.
-recipe=1
+recipe=2
 
 . "$root/scripts/deb-sources.sh"
 . "$root/scripts/web-env.sh"
@@ -53,7 +53,7 @@ stage=$prefix
 # Static libraries; no fast-math anywhere, and no fused multiply-adds, so that
 # floating point gives what it gives on the desktop. Made small (-Os): the page
 # downloads them.
-cflags="-Os -DNDEBUG -ffp-contract=off"
+cflags="-Os -DNDEBUG -ffp-contract=off -ffile-prefix-map=$cache=/usr/src"
 
 # CMake with emscripten's toolchain file into the staging prefix; ARGS after the
 # source dir. The configure checks only compile: each link would start Node
@@ -62,6 +62,8 @@ build() {
     local name=$1 dir=$2
     shift 2
     local start=$SECONDS
+    SOURCE_DATE_EPOCH=$(source_date "$name")
+    export SOURCE_DATE_EPOCH
     # shellcheck disable=SC2015  # a failure of any step, the last included, ends the build
     cmake -S "$dir" -B "$work/build-$name" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
@@ -90,11 +92,14 @@ build_sdl2() {
         sensor/dummy; do
         folders+=("$dir/src/$folder")
     done
-    # One emcc a folder (its start-up costs more than most of SDL's files), folders side by side.
+    SOURCE_DATE_EPOCH=$(source_date libsdl2)
+    export SOURCE_DATE_EPOCH
+    # One emcc a folder (its start-up costs more than most of SDL's files), folders side by side,
+    # each named by its place in the sources, so the archive's order is the same from any build folder.
     # The inner shell expands its own arguments; any step failing ends the build.
     # shellcheck disable=SC2016,SC2015
     printf '%s\n' "${folders[@]}" |
-        xargs -P "$jobs" -I{} sh -c 'out="$2/$(echo "$1" | md5sum | cut -c1-12)" && mkdir -p "$out" &&
+        xargs -P "$jobs" -I{} sh -c 'out="$2/$(echo "${1#"$4"}" | md5sum | cut -c1-12)" && mkdir -p "$out" &&
                                      cd "$out" && emcc -c "$1"/*.c $3 -I"$4/include" -w' \
             sh {} "$objects" "$cflags" "$dir" > "$work/libsdl2.log" 2>&1 &&
         emar rcs "$stage/lib/libSDL2.a" "$objects"/*/*.o >> "$work/libsdl2.log" 2>&1 ||

@@ -17,7 +17,7 @@ jobs=${JOBS:-$(nproc)}
 say() { echo "windows-deps: $*" >&2; }
 
 # Raise it whenever the build below (or the toolchain file) changes what it makes.
-recipe=1
+recipe=2
 
 . "$root/scripts/deb-sources.sh"
 
@@ -32,16 +32,25 @@ reuse_cache
 start_build windows-deps
 stage=$prefix
 
+# The same DLLs from every build: the build folder's paths mapped away, no
+# link time stamps, the time of the sources (SOURCE_DATE_EPOCH), stripped (the
+# runtime's debugging data is a fifth of their size).
+compile_flags="-ffile-prefix-map=$cache=/usr/src"
+link_flags="-static-libgcc -s -Wl,--no-insert-timestamp"
+
 # CMake with the toolchain file into the staging prefix; ARGS after the source dir.
 build() {
     local name=$1 dir=$2
     shift 2
     local start=$SECONDS
+    SOURCE_DATE_EPOCH=$(source_date "$name")
+    export SOURCE_DATE_EPOCH
     # shellcheck disable=SC2015  # a failure of any step, the last included, ends the build
     cmake -S "$dir" -B "$work/build-$name" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTORLUNE_WINDOWS_PREFIX="$stage" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" -DCMAKE_PREFIX_PATH="$stage" \
-        -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc" \
+        -DCMAKE_C_FLAGS="$compile_flags" -DCMAKE_CXX_FLAGS="$compile_flags" \
+        -DCMAKE_SHARED_LINKER_FLAGS="$link_flags" -DCMAKE_EXE_LINKER_FLAGS="$link_flags" \
         "$@" > "$work/$name.log" 2>&1 &&
         cmake --build "$work/build-$name" -j "$jobs" >> "$work/$name.log" 2>&1 &&
         cmake --install "$work/build-$name" >> "$work/$name.log" 2>&1 ||

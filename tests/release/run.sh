@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make test-release: checks what make release put in build-release: every
 # checksum matches and every artefact is listed, the notes are this version's,
-# the Debian package (check_deb.sh) and the Windows exe's resources (check_exe.sh).
+# the libraries' notices and sources (check_notices.sh), the Debian package
+# (check_deb.sh) and the Windows exe's resources (check_exe.sh).
 #
 # usage: run.sh RELEASE_DIR VERSION
 set -euo pipefail
@@ -32,6 +33,7 @@ elif ! unzip -qql "$web_zip" "torlune-${version}-web/index.html" > /dev/null 2>&
 else
     say "$(basename "$web_zip") unpacks whole, its page in torlune-${version}-web/"
 fi
+bash "$here/check_notices.sh" "$release" "$version"
 bash "$here/check_exe.sh" "$release/torlune-${version}-windows-x64.zip" "$version"
 bash "$here/check_deb.sh" "$release/torlune_${version}_amd64.deb" "$version"
 say "PASSED"
