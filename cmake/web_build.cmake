@@ -20,6 +20,17 @@ set(web_page_calls -Wl,--undefined=torlune_touch -Wl,--undefined=torlune_paused 
     -Wl,--undefined=torlune_replay_prepare -Wl,--undefined=torlune_replay_data -Wl,--undefined=torlune_replay_whole
     -Wl,--undefined=torlune_watch -Wl,--undefined=torlune_watch_report)
 target_link_options(torlune PRIVATE ${web_link_options} ${web_page_calls} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
+# torlune.js opens with what is linked into it and where their notices are.
+find_program(TORLUNE_PYTHON NAMES python3 REQUIRED)
+set(web_script_header ${CMAKE_BINARY_DIR}/torlune-header.js)
+execute_process(COMMAND ${TORLUNE_PYTHON} ${CMAKE_SOURCE_DIR}/tools/release/components.py script-header
+                        ${web_script_header} --version ${PROJECT_VERSION} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "could not write ${web_script_header}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/third-party.txt)
+target_link_options(torlune PRIVATE --extern-pre-js=${web_script_header})
+set_target_properties(torlune PROPERTIES LINK_DEPENDS ${web_script_header})
 
 # The page downloads the code small (-Os), but the kit's own loops (blending,
 # decoding rows, filling the canvas) run over every pixel of every frame: at

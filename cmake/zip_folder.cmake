@@ -1,21 +1,25 @@
 # Zips a folder so that the same files give the same bytes: entries sorted by
-# name, every time the given one (seconds since 1970, UTC).
+# name, every file's time the given one (seconds since 1970; a zip keeps local
+# times, so UTC's), and none of the extra fields that keep a file's owner or
+# its access and change times (zip -X).
 #   cmake -DFOLDER=dir -DZIP=out.zip -DSOURCE_DATE=seconds -P zip_folder.cmake
 # or, included, zip_folder(FOLDER ZIP SOURCE_DATE).
+find_program(TORLUNE_ZIP zip REQUIRED)
+find_program(TORLUNE_TOUCH touch REQUIRED)
 function(zip_folder folder zip source_date)
   get_filename_component(parent ${folder} DIRECTORY)
-  get_filename_component(name ${folder} NAME)
   file(GLOB_RECURSE files RELATIVE ${parent} ${folder}/*)
   list(SORT files)
   string(REPLACE ";" "\n" listed "${files}")
   file(WRITE ${zip}.files "${listed}\n")
-  set(ENV{SOURCE_DATE_EPOCH} ${source_date})
-  string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC)
+  execute_process(COMMAND ${TORLUNE_TOUCH} -h -d @${source_date} ${files} WORKING_DIRECTORY ${parent}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "could not set the times of ${folder}'s files")
+  endif()
   file(REMOVE ${zip})
-  # A zip's times are local ones: UTC here, whatever the machine's zone.
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-                          ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=${mtime} --files-from=${zip}.files
-                  WORKING_DIRECTORY ${parent} RESULT_VARIABLE status)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${TORLUNE_ZIP} -X -D -q ${zip} -@
+                  INPUT_FILE ${zip}.files WORKING_DIRECTORY ${parent} RESULT_VARIABLE status)
   file(REMOVE ${zip}.files)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "could not zip ${folder}")

@@ -20,7 +20,7 @@ jobs=${JOBS:-$(nproc)}
 say() { echo "web-deps: $*" >&2; }
 
 # Raise it whenever the build below (or the probe) changes what it makes.
-recipe=2
+recipe=3
 
 . "$root/scripts/deb-sources.sh"
 . "$root/scripts/web-env.sh"
@@ -193,8 +193,14 @@ build libsdl2-image "$(source_dir libsdl2-image)" \
     -DZLIB_ROOT="$stage"
 
 # HarfBuzz places the game's text as the desktop's SDL_ttf does (built with it
-# on Debian): without it, lines set a few pixels wider.
-build harfbuzz "$(source_dir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+# on Debian): without it, lines set a few pixels wider. Its traces (off) name
+# their functions by __PRETTY_FUNCTION__, whose text for a template of an
+# unnamed struct holds the header's full path, which this clang maps with no
+# prefix map: the plain name keeps the library the same from any build folder.
+dir=$(source_dir harfbuzz)
+sed -i 's/^#define HB_FUNC __PRETTY_FUNCTION__$/#define HB_FUNC __func__/' "$dir/src/hb.hh"
+if grep -q '__PRETTY_FUNCTION__' "$dir/src/hb.hh"; then say "harfbuzz: src/hb.hh still names __PRETTY_FUNCTION__"; exit 1; fi
+build harfbuzz "$dir" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
     -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
 
 build libsdl2-ttf "$(source_dir libsdl2-ttf)" -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_VENDORED=OFF \

@@ -9,6 +9,8 @@
       fails, naming them, when the artefact holds what no row names (a DLL of
       the windows zip, a static library on the web link line, a dependency of
       the deb) or a row names what it does not hold.
+  components.py script-header OUT --version V
+      the comment at the head of the page's torlune.js: what is linked into it.
   components.py check-notices ARTEFACT NOTICES ARCHIVE --version V
       fails unless a zip's notices have a part for each of its components (the
       LGPL's text with them where one is under it) and the source archive holds
@@ -25,6 +27,7 @@ import re
 import subprocess
 import sys
 import tarfile
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.path.dirname(os.path.dirname(HERE))
@@ -131,6 +134,16 @@ def table(rows, artefact, prefix):
     return '\n'.join(out)
 
 
+def listing(rows, artefact, prefix):
+    """The components as short lines that fit a narrow window: name, licence, source, how held."""
+    out = []
+    for row in in_artefact(rows, artefact):
+        source, version, _ = origin_of(row, prefix, artefact)
+        out += [row['name'], f'    licence:    {row["licence"]}', f'    built from: Debian\'s {source} {version}',
+                f'    held as:    {how_held(row, artefact)}', '']
+    return '\n'.join(out).rstrip('\n')
+
+
 def common_licences_named(text):
     """The licences of /usr/share/common-licenses a copyright file refers to, by their file's own name."""
     names = []
@@ -175,13 +188,12 @@ def notices(rows, artefact, version, prefix):
     where = {'windows': 'torlune.exe, torlune-replay.exe and the DLLs of this folder',
              'web': 'torlune.wasm and torlune.js'}[artefact]
     title = f'TORLUNE {version}: third-party notices'
-    parts = [title, '=' * len(title), '',
-             f'{where} are built from TORLUNE\'s own source (LICENSE.txt, the MIT',
-             'licence) with the components below. Each is listed with the Debian source package',
-             'it was built from, its licence (as an SPDX expression) and how it is in this folder;',
-             'after them comes each one\'s copyright file as Debian ships it, every notice of its',
-             'files with it, and last the full text of every licence those refer to.', '',
-             table(rows, artefact, prefix), '']
+    intro = (f'{where} are built from TORLUNE\'s own source (LICENSE.txt, the MIT licence) with the '
+             'components below. Each is listed with its licence (as an SPDX expression), the Debian source '
+             'package it was built from and how it is in this folder; after them comes each one\'s copyright '
+             'file as Debian ships it, every notice of its files with it, and last the full text of every '
+             'licence those refer to.')
+    parts = [title, '=' * len(title), '', textwrap.fill(intro, 86), '', listing(rows, artefact, prefix), '']
     note = lgpl_note(rows, artefact, version)
     if note:
         parts += [note]
@@ -201,6 +213,23 @@ def notices(rows, artefact, version, prefix):
         heading = f'The full text of {name} (Debian\'s {COMMON_LICENCES}/{name})'
         parts += ['', '=' * 78, heading, '=' * 78, '', text, '']
     return '\n'.join(parts) + '\n'
+
+
+def script_header(rows, artefact, version):
+    """A comment for the head of the page's script: what is linked into it, and where the notices are."""
+    parts = [f'{row["name"]} ({row["licence"]})' for row in in_artefact(rows, artefact)
+             if any(how in ('lib', 'runtime') for how, _ in row['holds'][artefact])]
+    text = (f'TORLUNE {version} (MIT: LICENSE.txt). torlune.js and torlune.wasm are built with ' + ', '.join(parts) +
+            '. Their notices, the licences\' full texts and where the source is: THIRD-PARTY-NOTICES.txt beside this file.')
+    lines, line = [], ''
+    for word in text.split(' '):
+        if line and len(line) + 1 + len(word) > 96:
+            lines.append(line)
+            line = word
+        else:
+            line = f'{line} {word}' if line else word
+    lines.append(line)
+    return '/*! ' + '\n * '.join(lines) + ' */\n'
 
 
 def check(rows, artefact, items):
@@ -289,6 +318,9 @@ def main():
     p = sub.add_parser('check')
     p.add_argument('artefact', choices=ARTEFACTS)
     p.add_argument('items', nargs='*')
+    p = sub.add_parser('script-header')
+    p.add_argument('out')
+    p.add_argument('--version', required=True)
     p = sub.add_parser('check-notices')
     p.add_argument('artefact', choices=('windows', 'web'))
     p.add_argument('notices')
@@ -317,6 +349,9 @@ def main():
             if problems:
                 return 1
             print(f'components: every {CHECKED_KIND[args.artefact]} of the {args.artefact} artefact has its row')
+        elif args.command == 'script-header':
+            with open(args.out, 'w', encoding='utf-8', newline='\n') as f:
+                f.write(script_header(rows, 'web', args.version))
         elif args.command == 'check-notices':
             with open(args.notices, encoding='utf-8-sig') as f:
                 text = f.read().replace('\r\n', '\n')
