@@ -13,7 +13,10 @@
 # variables: they go to emcc in a file.)
 set(web_library_functions ${CMAKE_BINARY_DIR}/library_functions.json)
 file(WRITE ${web_library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions})
+# The page's sound card (kit/sound/audio_device_web.cpp) has its JavaScript beside it.
+set(web_sound_library ${CMAKE_SOURCE_DIR}/src/kit/sound/audio_device_web.js)
+set(web_link_options -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_functions}
+    --js-library ${web_sound_library})
 # The page's own calls into the kit (its touch controls, the tests' input
 # sample) live in files nothing in the game calls: the linker is told to keep them.
 set(web_page_calls -Wl,--undefined=torlune_touch -Wl,--undefined=torlune_paused -Wl,--undefined=torlune_input_sample
@@ -31,6 +34,7 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/third-party.txt)
 target_link_options(torlune PRIVATE --extern-pre-js=${web_script_header})
 set_target_properties(torlune PROPERTIES LINK_DEPENDS ${web_script_header})
+set_property(TARGET torlune APPEND PROPERTY LINK_DEPENDS ${web_sound_library})
 
 # The page downloads the code small (-Os), but the kit's own loops (blending,
 # decoding rows, filling the canvas) run over every pixel of every frame: at
@@ -42,6 +46,7 @@ target_compile_options(torlune_kit PRIVATE -O2 -finline-functions)
 # the machine's own folders (NODERAWFS), and exits with its status when done.
 add_subdirectory(tools/replay)
 target_link_options(torlune-replay PRIVATE ${web_link_options} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_property(TARGET torlune-replay APPEND PROPERTY LINK_DEPENDS ${web_sound_library})
 include(${CMAKE_CURRENT_LIST_DIR}/web_package.cmake)
 
 # The runner again, for the page: the browser test puts it in place of the game
@@ -52,3 +57,4 @@ target_compile_definitions(torlune-replay-page PRIVATE TORLUNE_VERSION="${PROJEC
 set_target_properties(torlune-replay-page PROPERTIES OUTPUT_NAME torlune
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page-runner)
 target_link_options(torlune-replay-page PRIVATE ${web_link_options} ${web_page_calls} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1)
+set_property(TARGET torlune-replay-page APPEND PROPERTY LINK_DEPENDS ${web_sound_library})

@@ -1,5 +1,5 @@
 # The page a browser player opens, as any static host serves it: index.html
-# with the page's script, style and web app manifest, the game (torlune.js, torlune.wasm), the
+# with the page's script, style, sound worklet and web app manifest, the game (torlune.js, torlune.wasm), the
 # media and icons of a native build (TORLUNE_MEDIA_DIR: its game folder) packed in two
 # downloads by tools/web/pack_media.py (what the title needs, then the rest),
 # the game's cut of IPAGothic (torlune-text.ttf), the licences, the third-party notices
@@ -33,7 +33,7 @@ add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_dir} ${package_dir}.zip
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${page_dir}/index.html ${page_dir}/page.css ${page_dir}/manifest.webmanifest
-          ${page_dir}/sw.js
+          ${page_dir}/sw.js ${page_dir}/sound-worklet.js
           $<TARGET_FILE_DIR:torlune>/torlune.js $<TARGET_FILE_DIR:torlune>/torlune.wasm ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${page_dir}/page ${package_dir}/page
   COMMAND ${CMAKE_COMMAND} -E copy ${TORLUNE_MEDIA_DIR}/icons/hicolor/32x32/apps/torlune.png ${package_dir}/icon.png
@@ -49,7 +49,7 @@ add_custom_target(web_package ALL
   COMMAND ${CMAKE_COMMAND} -DFOLDER=${package_dir} -DZIP=${package_dir}.zip -DSOURCE_DATE=${TORLUNE_SOURCE_DATE}
           -P ${CMAKE_SOURCE_DIR}/cmake/zip_folder.cmake
   DEPENDS torlune ${page_dir}/index.html ${page_dir}/page.css ${page_dir}/manifest.webmanifest ${page_modules}
-          ${page_dir}/sw.js ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py ${CMAKE_SOURCE_DIR}/tools/web/seal_release.py
+          ${page_dir}/sw.js ${page_dir}/sound-worklet.js ${CMAKE_SOURCE_DIR}/tools/web/pack_media.py ${CMAKE_SOURCE_DIR}/tools/web/seal_release.py
           ${components} ${CMAKE_SOURCE_DIR}/packaging/third-party.txt
   COMMENT "Packing ${package_name}.zip"
   VERBATIM)

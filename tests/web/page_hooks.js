@@ -1,7 +1,8 @@
 // What the browser tests put in the page before its own scripts (the test
 // server adds it to index.html's head, after page_measures.js): a virtual pad
-// in place of the browser's, a recorder on the way to the speakers, and a log
-// of the input the game read each frame.
+// in place of the browser's, a recorder on the way to the speakers and a
+// copy of what the page hands its sound worklet, and a log of the input the
+// game read each frame.
 'use strict';
 
 (() => {
@@ -57,7 +58,7 @@
     if (target instanceof AudioDestinationNode && !this.torluneTapped) {
       this.torluneTapped = true;
       const context = this.context;
-      const tap = (sound.tap = context.createScriptProcessor(4096, 2, 2)); // kept from the collector too
+      const tap = (sound.tap = createScriptProcessor.call(context, 4096, 2, 2)); // kept from the collector too
       tap.onaudioprocess = (event) => {
         if (!sound.recording) return;
         const input = event.inputBuffer;
@@ -71,23 +72,22 @@
     }
     return result;
   };
-  // And what the page's own nodes hand the browser, buffer by buffer, as they
-  // make it (the speakers get it later, on the audio thread's time).
+  // And what the page hands its sound worklet, piece by piece, as it makes it
+  // (the speakers get it later, on the audio thread's time).
   sound.made = [];
-  const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
-  Object.defineProperty(ScriptProcessorNode.prototype, 'onaudioprocess', {
-    configurable: true, enumerable: true, get() { return handler.get.call(this); },
-    set(given) {
-      if (this === sound.tap || typeof given !== 'function') return handler.set.call(this, given);
-      handler.set.call(this, function (event) {
-        given.call(this, event);
-        const output = event.outputBuffer;
-        if (sound.recording)
-          sound.made.push([performance.now(), frameCount(), output.getChannelData(0).slice(),
-                           output.getChannelData(output.numberOfChannels > 1 ? 1 : 0).slice()]);
-      });
-    },
-  });
+  const post = MessagePort.prototype.postMessage;
+  MessagePort.prototype.postMessage = function (message, ...rest) {
+    if (sound.recording && message && message.left instanceof Float32Array)
+      sound.made.push([performance.now(), frameCount(), message.left.slice(), message.right.slice()]);
+    return post.call(this, message, ...rest);
+  };
+  // The page itself makes no ScriptProcessorNode (deprecated: it runs on the page's thread).
+  sound.scriptProcessors = 0;
+  const createScriptProcessor = BaseAudioContext.prototype.createScriptProcessor;
+  BaseAudioContext.prototype.createScriptProcessor = function (...given) {
+    sound.scriptProcessors++;
+    return createScriptProcessor.apply(this, given);
+  };
   // The recorded chunks as 16-bit stereo, base64, and the page's time and game
   // frame at each chunk; what was taken is forgotten.
   sound.take = (which = 'chunks') => {

@@ -7,8 +7,9 @@ start, and every 25 ms after it where the start says); the
 sound goes quiet while paused and while the page is hidden, and the music
 comes back after; Z in the first stage plays the shot, found in the page's
 sound less the desktop's music among the game's effect files; and, with --loop, the title's music goes over its loop
-point without a gap. What the page makes (its nodes' buffers as they are
-made) must be the desktop's mix block for block; what reached the speakers
+point without a gap. What the page makes (the pieces it hands its sound
+worklet) must be the desktop's mix block for block, and the page makes no
+ScriptProcessorNode; what reached the speakers
 (a recording node in the page's audio graph) at least half so: a browser
 repeats a buffer when the page's thread is late with the next (about one in
 seven here, on a busy 2-core machine).
@@ -188,6 +189,9 @@ def check_sound(e, site, linux_game, work, loop):
         found, blocks = blocks_found(heard[:8 * rate], reference, block, lag, rate // 2)
         check(found >= blocks // 2, f"{name}: the speakers get it: {found} of {blocks} blocks of 25 ms are the"
               " desktop's (the rest repeated by the browser while the page's thread was late)")
+        made_by_page = e.run("return window.torluneSound.scriptProcessors")
+        check(made_by_page == 0, f"{name}: the page's sound goes out through an AudioWorklet: it made"
+              f" {made_by_page} ScriptProcessorNode (deprecated, on the page's own thread)")
         say(f"{name} sound figures: correlation {figure:.4f} with the desktop's mix; {in_place} blocks of 25 ms in"
             f" place as made, {found} of {blocks} as heard at {rate} Hz")
 
