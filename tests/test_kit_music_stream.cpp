@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/core/media_waiting.h"
 #include "kit/kit.h"
 #include "kit/sound/sound_stream.h"
 #include "test_support.h"
@@ -211,4 +212,35 @@ TEST_F(KitMusicStream, ASlowDiskHoldsUpNeitherPlayNorStopAndTheMixHearsTheSame)
     ASSERT_GE(whole.size(), heard.size());
     EXPECT_TRUE(std::equal(heard.begin(), heard.end(), whole.begin())) << "the slowed play sounds different";
     EXPECT_LT(time_of([&] { StopSoundMem(h); }), std::chrono::milliseconds(20));
+}
+
+TEST_F(KitMusicStream, AGrowingFileIsHeardWholeAsItsEndArrives)
+{
+    // The title's music as a page streams it: its first seconds, then the rest.
+    const std::string whole_file = file_text(game_media("bgm/title.mp3"));
+    const std::vector<std::int16_t> whole = whole_decode(game_media("bgm/title.mp3"));
+    const std::size_t head_bytes = 120000;  // about 6 s at 160 kbit/s
+    ASSERT_GT(whole_file.size(), 4 * head_bytes);
+    const std::string path = write_fixture("growing.mp3", whole_file.substr(0, head_bytes));
+    bool growing = true;
+    kit::detail::set_file_growing_check([&](const std::string& asked) { return growing && asked == path; });
+    int h = LoadSoundMem(path.c_str());
+    ASSERT_GT(h, 0);
+    PlaySoundMem(h, DX_PLAYTYPE_BACK);
+    // What the beginning holds, then silence while the rest is on its way: never the end.
+    const std::vector<std::int16_t> first = mix(8 * rate, 1024);
+    std::size_t heard = 0;
+    while (heard < first.size() && first[heard] == whole[heard]) ++heard;
+    EXPECT_GT(heard, std::size_t(2 * 4 * rate)) << "less than 4 s of the beginning heard";
+    EXPECT_LT(heard, std::size_t(2 * 7 * rate)) << "more heard than the beginning holds";
+    heard -= heard % 2;
+    for (std::size_t i = heard; i < first.size(); ++i) ASSERT_EQ(first[i], 0) << "sample " << i;
+    // The rest arrives: the play goes on from where it stood, sample for sample.
+    write_fixture("growing.mp3", whole_file);
+    growing = false;
+    const std::vector<std::int16_t> then = mix(3 * rate, 1024);
+    kit::detail::set_file_growing_check(nullptr);
+    ASSERT_GE(whole.size(), heard + then.size());
+    EXPECT_TRUE(std::equal(then.begin(), then.end(), whole.begin() + std::ptrdiff_t(heard)))
+        << "the play did not go on where the beginning ended";
 }

@@ -17,6 +17,7 @@ namespace {
 constexpr double reading_ms_per_frame = 4.0;
 
 std::function<bool(const std::string&)> pending_check;  // a test's, else the platform's
+std::function<bool(const std::string&)> growing_check;  // likewise
 bool waiting = false;                                   // a frame was held back and the files it used are not all there
 
 bool frame_waits() { return kit::detail::frame_waits_for_pictures() || kit::detail::frame_waits_for_sounds(); }
@@ -39,6 +40,10 @@ namespace kit::detail {
 bool media_pending(const std::string& path) { return pending_check ? pending_check(path) : file_pending(path); }
 
 void set_file_pending_check(std::function<bool(const std::string&)> check) { pending_check = std::move(check); }
+
+bool media_growing(const std::string& path) { return growing_check ? growing_check(path) : file_growing(path); }
+
+void set_file_growing_check(std::function<bool(const std::string&)> check) { growing_check = std::move(check); }
 
 bool wait_for_media()
 {

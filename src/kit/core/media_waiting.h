@@ -13,6 +13,9 @@ namespace kit::detail {
 // check set here (an empty function gives the platform's back).
 bool media_pending(const std::string& path);
 void set_file_pending_check(std::function<bool(const std::string&)> check);
+// Whether a file that is there still grows (its end on its way), likewise.
+bool media_growing(const std::string& path);
+void set_file_growing_check(std::function<bool(const std::string&)> check);
 
 // The pictures' side (pictures.cpp) and the sounds' (sounds.cpp). Each reads
 // the files that arrived, at least one and more while `time_left()` says so.

@@ -4,6 +4,7 @@
 namespace kit::detail {
 
 bool file_pending(const std::string&) { return false; }
+bool file_growing(const std::string&) { return false; }
 void show_waiting(bool) {}
 
 }  // namespace kit::detail

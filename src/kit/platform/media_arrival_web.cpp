@@ -1,5 +1,6 @@
 // The page writes the game's files into the file system as they download and
-// says which are still on their way; under Node (no page) all are there.
+// says which are still on their way, and which have only their beginning;
+// under Node (no page) all are there.
 #include <emscripten.h>
 
 #include "kit/platform/media_arrival.h"
@@ -14,6 +15,16 @@ bool file_pending(const std::string& path)
                {
                    if (typeof Module.torluneMediaPending !== 'function') return 0;
                    return Module.torluneMediaPending(UTF8ToString($0)) ? 1 : 0;
+               },
+               path.c_str()) != 0;
+}
+
+bool file_growing(const std::string& path)
+{
+    return EM_ASM_INT(
+               {
+                   if (typeof Module.torluneMediaGrowing !== 'function') return 0;
+                   return Module.torluneMediaGrowing(UTF8ToString($0)) ? 1 : 0;
                },
                path.c_str()) != 0;
 }

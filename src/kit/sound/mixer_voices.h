@@ -30,6 +30,7 @@ struct feed {
     std::vector<std::int16_t> ring;      // feed_frames stereo frames
     std::size_t written = 0, taken = 0;  // frames ever put in and taken out
     bool finished = false;               // nothing more comes: the end, or the file failed
+    bool awaiting_file = false;          // its file's end is still on its way: left until the next frame
     std::unique_ptr<sound_stream> stream;
     std::size_t position = 0;  // frames from the file's start
     std::size_t length = 0;    // the file's frames, once its end was reached
@@ -67,7 +68,8 @@ extern std::vector<mixed_sound> mixed_sounds;
 void start_feeder();
 void stop_feeder();
 void feed_plays_here();
-// Whether every streamed play has `frames` ready or will get no more; under the lock.
+// Whether every streamed play has `frames` ready or will get no more (for now:
+// its file's end is on its way); under the lock.
 bool feeds_ready(int frames);
 
 }  // namespace kit::detail

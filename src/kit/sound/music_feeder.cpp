@@ -4,9 +4,11 @@
 // card or the game's own play and stop calls. Complaints are kept for the
 // game's thread to log.
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
+#include "kit/core/media_waiting.h"
 #include "kit/kit_internal.h"
 #include "kit/sound/mixer.h"
 #include "kit/sound/mixer_voices.h"
@@ -56,7 +58,7 @@ std::shared_ptr<feed> hungriest_feed()
     std::shared_ptr<feed> chosen;
     for (kit::detail::mixed_sound& s : kit::detail::mixed_sounds)
         for (kit::detail::voice& v : s.voices) {
-            if (!v.playing || !v.streamed || v.streamed->finished) continue;
+            if (!v.playing || !v.streamed || v.streamed->finished || v.streamed->awaiting_file) continue;
             if (feed_frames - v.streamed->held() < feed_block) continue;
             if (!chosen || v.streamed->held() < chosen->held()) chosen = v.streamed;
         }
@@ -82,6 +84,7 @@ std::size_t decode_ahead(feed& f, std::int16_t* block, std::size_t wanted, bool&
             done = true;
             break;
         }
+        if (got == 0 && f.stream->waiting()) break;  // the rest of a growing file is still on its way
         if (got == 0) {
             if (!f.looping) {
                 done = true;
@@ -111,7 +114,17 @@ std::size_t decode_ahead(feed& f, std::int16_t* block, std::size_t wanted, bool&
     return got_total;
 }
 
-// Decodes one block for the hungriest play; false when none needs one.
+// A file's end may have come since: each play waiting for one tries again.
+void try_growing_files_again()
+{
+    std::lock_guard<std::mutex> guard(mixer_lock);
+    for (kit::detail::mixed_sound& s : kit::detail::mixed_sounds)
+        for (kit::detail::voice& v : s.voices)
+            if (v.streamed) v.streamed->awaiting_file = false;
+}
+
+// Decodes one block for the hungriest play; false when none needs one, or
+// when the one chosen waits for the rest of its file.
 bool feed_one_block(std::vector<std::int16_t>& block)
 {
     std::shared_ptr<feed> work;
@@ -129,9 +142,10 @@ bool feed_one_block(std::vector<std::int16_t>& block)
         std::lock_guard<std::mutex> guard(mixer_lock);
         put_in_ring(*work, block.data(), got);
         work->finished = done;
+        work->awaiting_file = got == 0 && !done;
     }
     kit::detail::feed_grew.notify_all();
-    return true;
+    return got > 0 || done;
 }  // a play stopped meanwhile is freed here, by its last owner
 
 void feed_plays()
@@ -143,7 +157,10 @@ void feed_plays()
             kit::detail::feeder_wanted.wait(guard, [] { return feeder_stopping || hungriest_feed(); });
             if (feeder_stopping) return;
         }
-        feed_one_block(block);
+        if (!feed_one_block(block)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));  // for a growing file's next piece
+            try_growing_files_again();
+        }
     }
 }
 
@@ -166,6 +183,7 @@ struct feeder_thread {
     void feed_here()
     {
         if (!on_game_thread) return;
+        try_growing_files_again();
         thread_local std::vector<std::int16_t> block(2 * feed_block);
         while (feed_one_block(block)) {
         }
@@ -198,7 +216,8 @@ bool feeds_ready(int frames)
 {
     for (const mixed_sound& s : mixed_sounds)
         for (const voice& v : s.voices)
-            if (v.playing && v.streamed && !v.streamed->finished && v.streamed->held() < std::size_t(frames))
+            if (v.playing && v.streamed && !v.streamed->finished && v.streamed->held() < std::size_t(frames) &&
+                !(v.streamed->awaiting_file && media_growing(v.streamed->file)))
                 return false;
     return true;
 }

@@ -7,10 +7,12 @@
 #include <mpg123.h>
 #include <cstdio>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "kit/core/media_waiting.h"
 #include "kit/kit_internal.h"
 #include "kit/platform/file_open.h"
 
@@ -18,6 +20,12 @@ namespace kit::detail {
 namespace {
 
 std::atomic<long long> read_delay_microseconds{0};
+
+// Of a growing file the decoder reads at most a frame at a time (under 1.5 KB
+// up to 320 kbit/s) and never within this of its present end, so it never
+// takes that end for the file's.
+constexpr Sint64 growing_margin_bytes = 16384;
+constexpr int growing_read_frames = 1152;
 
 void start_library()
 {
@@ -63,8 +71,10 @@ std::unique_ptr<sound_stream> sound_stream::open(const std::string& path, std::s
         mpg123_delete(handle);
         return nullptr;
     }
-    std::unique_ptr<sound_stream> stream(new sound_stream(handle, file));
+    std::unique_ptr<sound_stream> stream(new sound_stream(handle, file, path));
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    // A growing file's present end is not its end: the decoder does not look for a tag there.
+    if (media_growing(path)) mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_NO_PEEK_END, 0.0);
     // Any file's rate and channels come out as the mixer's: libmpg123 resamples and doubles mono.
     mpg123_format_none(handle);
     mpg123_format(handle, mix_rate, MPG123_STEREO, MPG123_ENC_SIGNED_16);
@@ -90,13 +100,29 @@ sound_stream::~sound_stream()
     SDL_RWclose(file_);
 }
 
+bool sound_stream::far_from_end()
+{
+    const Sint64 size = SDL_RWsize(file_), at = SDL_RWtell(file_);
+    return size >= 0 && at >= 0 && size - at >= growing_margin_bytes;
+}
+
 int sound_stream::read(std::int16_t* out, int frames, std::string& error)
 {
     const std::size_t wanted = std::size_t(frames) * 4;
     std::size_t filled = 0;
+    const bool growing = media_growing(path_);
+    waiting_ = false;
     while (filled < wanted) {
+        std::size_t asked = wanted - filled;
+        if (growing) {
+            if (!far_from_end()) {
+                waiting_ = true;
+                break;
+            }
+            asked = std::min<std::size_t>(asked, growing_read_frames * 4);
+        }
         std::size_t got = 0;
-        const int status = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out) + filled, wanted - filled, &got);
+        const int status = mpg123_read(handle_, reinterpret_cast<unsigned char*>(out) + filled, asked, &got);
         filled += got;
         if (status == MPG123_DONE) break;
         if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct mpg123_handle_struct;
 struct SDL_RWops;
@@ -23,16 +24,26 @@ public:
     sound_stream& operator=(const sound_stream&) = delete;
 
     // Up to `frames` stereo 16-bit frames at the mixing rate into `out`; 0 at
-    // the end of the file, -1 with `error` set when the file breaks off.
+    // the end of the file, -1 with `error` set when the file breaks off. Of a
+    // file still growing (a page streaming it) only what stands well before
+    // its present end is read: fewer frames, or 0 with waiting() true.
     int read(std::int16_t* out, int frames, std::string& error);
+    // The last read stopped short of the file's end, which is on its way.
+    bool waiting() const { return waiting_; }
     // Goes to `frame` counted from the start, sample-exactly (the encoder's
     // delay and padding are not counted, so loops join without a gap).
     bool seek(long long frame, std::string& error);
 
 private:
-    sound_stream(mpg123_handle_struct* handle, SDL_RWops* file) : handle_(handle), file_(file) {}
+    sound_stream(mpg123_handle_struct* handle, SDL_RWops* file, std::string path)
+        : handle_(handle), file_(file), path_(std::move(path))
+    {
+    }
+    bool far_from_end();
     mpg123_handle_struct* handle_;
     SDL_RWops* file_;
+    std::string path_;
+    bool waiting_ = false;
 };
 
 // Whether the file can be streamed: it opens and its first frames decode.
