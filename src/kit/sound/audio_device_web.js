@@ -4,46 +4,48 @@
 // two Float32Arrays, handed over, never copied; the node reports the frames it
 // took (and any it lacked) and asks for more.
 mergeInto(LibraryManager.library, {
-  $soundCard: { context: null, node: null, sent: 0, taken: 0, ahead: 0, lacked: 0 },
+  $soundCard: { opening: false, context: null, node: null, sent: 0, taken: 0, ahead: 0, lacked: 0 },
 
   torlune_sound_open__deps: ['$soundCard'],
   torlune_sound_open: function (rate, ahead) {
     var Context = typeof AudioContext !== 'undefined' ? AudioContext
       : typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
     if (!Context) return 0;
-    var context = null;
-    try {
-      context = new Context({ sampleRate: rate, latencyHint: 'interactive' });
-    } catch (e) {
-      try { context = new Context(); } catch (e2) { return 0; }  // the worklet resamples
-    }
-    if (!context.audioWorklet || typeof AudioWorkletNode === 'undefined') {
-      context.close();
-      return -1;
-    }
+    if (typeof AudioWorkletNode === 'undefined') return -1;  // only for pages over https or from this machine
     var sound = soundCard;
-    sound.context = context;
     sound.ahead = ahead;
-    // Browsers start sound only from a player's gesture: a key, a click, a lifted finger.
-    var resume = function () { if (context.state === 'suspended') context.resume(); };
-    ['keydown', 'mousedown', 'pointerup', 'touchend', 'click'].forEach(function (type) {
-      window.addEventListener(type, resume, true);
-    });
-    context.audioWorklet.addModule(locateFile('sound-worklet.js')).then(function () {
-      if (sound.context !== context) return;  // closed meanwhile
-      var node = new AudioWorkletNode(context, 'torlune-sound', {
-        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2], processorOptions: { rate: rate } });
-      node.port.onmessage = function (event) {
-        sound.taken = event.data.taken;
-        sound.lacked = event.data.lacked;
+    sound.opening = true;
+    // Making the context takes a slow phone a tenth of a second: a task of its own, not the game's start.
+    setTimeout(function () {
+      if (!sound.opening) return;  // closed meanwhile
+      var context = null;
+      try {
+        context = new Context({ sampleRate: rate, latencyHint: 'interactive' });
+      } catch (e) {
+        try { context = new Context(); } catch (e2) { return err('no sound: ' + e2); }  // the worklet resamples
+      }
+      sound.context = context;
+      // Browsers start sound only from a player's gesture: a key, a click, a lifted finger.
+      var resume = function () { if (context.state === 'suspended') context.resume(); };
+      ['keydown', 'mousedown', 'pointerup', 'touchend', 'click'].forEach(function (type) {
+        window.addEventListener(type, resume, true);
+      });
+      context.audioWorklet.addModule(locateFile('sound-worklet.js')).then(function () {
+        if (sound.context !== context) return;  // closed meanwhile
+        var node = new AudioWorkletNode(context, 'torlune-sound', {
+          numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2], processorOptions: { rate: rate } });
+        node.port.onmessage = function (event) {
+          sound.taken = event.data.taken;
+          sound.lacked = event.data.lacked;
+          Module['_torlune_feed_sound']();
+        };
+        node.connect(context.destination);
+        sound.node = node;
         Module['_torlune_feed_sound']();
-      };
-      node.connect(context.destination);
-      sound.node = node;
-      Module['_torlune_feed_sound']();
-    }, function (error) {
-      err('no sound: the sound worklet (sound-worklet.js) could not be loaded: ' + error);
-    });
+      }, function (error) {
+        err('no sound: the sound worklet (sound-worklet.js) could not be loaded: ' + error);
+      });
+    }, 0);
     return 1;
   },
 
@@ -76,5 +78,6 @@ mergeInto(LibraryManager.library, {
     if (sound.node) sound.node.disconnect();
     if (sound.context) sound.context.close();
     sound.context = sound.node = null;
+    sound.opening = false;
   },
 });
