@@ -1,8 +1,8 @@
 // The cover over the title until the player taps, clicks or presses a key
-// (browsers start sound only then); the game stands still under it.
+// (browsers start sound only then: the kit's sound starts itself from that
+// gesture); the game stands still under it.
 import { element, Module, page } from './state.js';
 import { requestFrame } from './frame_time.js';
-import { startSound } from './sound.js';
 
 const cover = element('cover'), canvas = element('canvas');
 
@@ -26,7 +26,6 @@ export function play() {
   page.state = 'playing';
   document.body.classList.add('playing');
   cover.classList.remove('shown');
-  startSound();
   // A focus that scrolled would move a site's page around the game's frame.
   canvas.focus({ preventScroll: true });
   Module.resumeMainLoop();
