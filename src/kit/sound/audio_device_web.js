@@ -6,7 +6,7 @@
 mergeInto(LibraryManager.library, {
   $soundCard: { opening: false, context: null, node: null, sent: 0, taken: 0, ahead: 0, lacked: 0 },
 
-  torlune_sound_open__deps: ['$soundCard'],
+  torlune_sound_open__deps: ['$soundCard', 'torlune_sound_close'],
   torlune_sound_open: function (rate, ahead) {
     var Context = typeof AudioContext !== 'undefined' ? AudioContext
       : typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
@@ -30,6 +30,8 @@ mergeInto(LibraryManager.library, {
       ['keydown', 'mousedown', 'pointerup', 'touchend', 'click'].forEach(function (type) {
         window.addEventListener(type, resume, true);
       });
+      // Left with its audio thread running, WebKit is slow to open the next page.
+      window.addEventListener('pagehide', function () { _torlune_sound_close(); });
       context.audioWorklet.addModule(locateFile('sound-worklet.js')).then(function () {
         if (sound.context !== context) return;  // closed meanwhile
         var node = new AudioWorkletNode(context, 'torlune-sound', {
