@@ -36,30 +36,31 @@ bool sample_format_known(SDL_AudioFormat format)
 }
 
 // The reason the samples cannot be mixed, or "".
-std::string unmixable(const SDL_AudioSpec& spec, std::size_t bytes)
+std::string unmixable(const SDL_AudioSpec& layout, std::size_t bytes)
 {
-    if (spec.freq < lowest_rate || spec.freq > highest_rate)
-        return std::to_string(spec.freq) + " frames a second, outside the " + std::to_string(lowest_rate) + " to " +
+    if (layout.freq < lowest_rate || layout.freq > highest_rate)
+        return std::to_string(layout.freq) + " frames a second, outside the " + std::to_string(lowest_rate) + " to " +
                std::to_string(highest_rate) + " the game mixes";
-    if (spec.channels < 1 || spec.channels > most_channels)
-        return std::to_string(spec.channels) + " channels, where the game mixes mono or stereo";
-    if (!sample_format_known(spec.format)) return "a sample format the game does not mix";
-    const std::int64_t frame_bytes = std::int64_t(spec.channels) * SDL_AUDIO_BITSIZE(spec.format) / 8;
+    if (layout.channels < 1 || layout.channels > most_channels)
+        return std::to_string(layout.channels) + " channels, where the game mixes mono or stereo";
+    if (!sample_format_known(layout.format)) return "a sample format the game does not mix";
+    const std::int64_t frame_bytes = std::int64_t(layout.channels) * SDL_AUDIO_BITSIZE(layout.format) / 8;
     const std::int64_t frames = std::int64_t(bytes) / frame_bytes;
     if (frames == 0) return "its data holds no samples";
-    if (frames * mix_rate / spec.freq > most_mixed_frames) return "longer than the five minutes a sound may last";
+    if (frames * mix_rate / layout.freq > most_mixed_frames) return "longer than the five minutes a sound may last";
     return "";
 }
 
 // Any accepted sample format, channel count and rate to stereo 16-bit at the mixing rate.
-bool convert(const void* data, std::size_t bytes, const SDL_AudioSpec& spec, pcm& out, std::string& error)
+bool convert(const void* data, std::size_t bytes, const SDL_AudioSpec& layout, pcm& out, std::string& error)
 {
-    if (spec.format == AUDIO_S16SYS && spec.channels == 2 && spec.freq == mix_rate) {
+    if (layout.format == AUDIO_S16SYS && layout.channels == 2 && layout.freq == mix_rate) {
         out.samples.resize(bytes / 4 * 2);
         std::memcpy(out.samples.data(), data, out.samples.size() * 2);
         return true;
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, mix_rate);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(layout.format, layout.channels, layout.freq, AUDIO_S16SYS, 2, mix_rate);
     if (!stream) {
         error = std::string("unsupported sample format: ") + SDL_GetError();
         return false;
@@ -107,17 +108,17 @@ bool decode_wav(const std::vector<unsigned char>& file, pcm& out, std::string& e
 {
     std::vector<unsigned char> bytes = file;
     hold_data_to_the_file(bytes);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &layout, &data, &length)) {
         error = SDL_GetError();
         return false;
     }
-    error = unmixable(spec, length);
+    error = unmixable(layout, length);
     bool ok = error.empty();
     try {
-        ok = ok && convert(data, length, spec, out, error);
+        ok = ok && convert(data, length, layout, out, error);
     } catch (const std::bad_alloc&) {
         ok = false;
         error = "no memory for its samples";
