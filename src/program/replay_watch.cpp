@@ -12,6 +12,8 @@ namespace {
 // The controls stay this many steps after the last touch.
 constexpr std::int64_t controls_linger = 3 * 60;
 
+}  // namespace
+
 void send_to_kit(const frame_input& input)
 {
     unsigned char keys[256];
@@ -22,8 +24,6 @@ void send_to_kit(const frame_input& input)
     pad.X = input.stick;
     kit::set_scripted_input(keys, pad);
 }
-
-}  // namespace
 
 replay_watch::replay_watch(game& the_game, replay run)
     : game_(the_game), run_(std::move(run)), input_(run_.runs), check_(run_)

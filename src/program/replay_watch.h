@@ -19,6 +19,9 @@
 
 class game;
 
+// One frame's recorded input, handed to the kit as the frame's scripted keys and pad.
+void send_to_kit(const frame_input& input);
+
 inline constexpr int watch_speed_count = 6;
 inline constexpr int watch_normal_speed = 2;
 // Quarter frames a step, and their names: x1/4 x1/2 x1 x2 x4 x8.

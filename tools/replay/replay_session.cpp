@@ -3,17 +3,6 @@
 #include "kit/kit.h"
 #include "replay/state_dump.h"
 
-void send_to_kit(const script_input& input)
-{
-    unsigned char keys[256];
-    for (int code = 0; code < 256; ++code) keys[code] = input.keys[code] ? 1 : 0;
-    DINPUT_JOYSTATE pad;
-    for (int button = 0; button < 32; ++button) pad.Buttons[button] = input.pad[button] ? 0x80 : 0;
-    pad.POV[0] = input.hat;
-    pad.X = input.stick;
-    kit::set_scripted_input(keys, pad);
-}
-
 replay_session::replay_session(const runner_options& options, std::vector<script_step> steps, input_recorder* recorder,
                                std::FILE* dump_out)
     : options_(options),

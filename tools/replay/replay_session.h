@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "program/replay_watch.h"
 #include "replay/input_recorder.h"
 #include "replay/input_script.h"
 #include "replay/runner_options.h"
 
 // Hands one frame's scripted keys, buttons, hat and stick to the kit.
-void send_to_kit(const script_input& input);
 
 class replay_session {
 public:
